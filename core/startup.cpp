@@ -1,0 +1,3 @@
+#include "core/startup.h"
+
+int programEntry(int, char**) { return 0; }

@@ -1,0 +1,4 @@
+#include "platform/platform.h"
+
+bool InitPlatform() { return true; }
+void ShutdownPlatform() {}
