@@ -31,4 +31,6 @@ void SortList(std::list<T>& list, bool ascending, Cmp compare) {
 // a fatal signal prints its name on standard error and exits non-zero.
 void InstallSignalHandlers();
 bool TerminateRequested();
+void RequestTerminate();       // as a signal would (tests, and the GUI's own close paths)
 void ClearTerminateRequest();
+int TerminateWakeFd();         // readable once a termination signal arrived (the GUI watches it)
