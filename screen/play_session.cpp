@@ -1,0 +1,4 @@
+#include "screen/play_session.h"
+
+void startPlaySession() {
+}
