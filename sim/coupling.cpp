@@ -1,0 +1,4 @@
+#include "sim/coupling.h"
+
+int handleCouplingClick() { return 0; }
+int rebuildTrains() { return 0; }

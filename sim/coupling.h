@@ -1,0 +1,7 @@
+// Coupling by mouse and the trains derived from the couplings.
+#pragma once
+
+// The joint under the pointer (sets pointerMode) and, on a click, coupling or uncoupling.
+int handleCouplingClick();
+// vehTrain, the train ends and their close-up extents from the mutual links.
+int rebuildTrains();

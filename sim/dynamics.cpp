@@ -1,0 +1,3 @@
+#include "sim/dynamics.h"
+
+void stepVehicleDynamics() {}

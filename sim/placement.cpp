@@ -1,0 +1,3 @@
+#include "sim/placement.h"
+
+int placeVehiclesForNewGame() { return 0; }

@@ -1,0 +1,4 @@
+// Smoke puffs of one locomotive.
+#pragma once
+
+void updateSmoke(int t);

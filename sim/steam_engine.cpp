@@ -1,0 +1,3 @@
+#include "sim/steam_engine.h"
+
+void updateSteamEngine(int) {}

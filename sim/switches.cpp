@@ -1,0 +1,3 @@
+#include "sim/switches.h"
+
+int followSwitches(int) { return 0; }

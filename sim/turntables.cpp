@@ -1,0 +1,3 @@
+#include "sim/turntables.h"
+
+void carryOnTurntable(int) {}

@@ -1,0 +1,3 @@
+#include "sim/vehicle_pairs.h"
+
+void resolveVehiclePairs() {}
