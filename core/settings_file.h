@@ -1,0 +1,33 @@
+// The settings-and-saved-game file "RV4prefsD": its layout, the settings reader and the writer.
+//
+// The file is 3,260 bytes after every write: the marker line "[RVSB]" CR LF, 110 reserved zero bytes,
+// the settings (offsets 118-188) and the saved game (189-3259). It is built in memory and replaced
+// atomically, so a failed write keeps the old file whole. Reading parses into a scratch copy first:
+// a short, foreign or damaged file is never partly applied.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr const char* kSettingsFileName = "RV4prefsD";
+inline constexpr const char* kSettingsMarker = "[RVSB]";
+inline constexpr int kSettingsFileSize = 3260;
+inline constexpr int kSettingsStart = 118;     // first settings byte, after marker line and reserved block
+inline constexpr int kSavedGameStart = 189;    // first byte of the saved game
+
+// The start-up's reader: the settings, then the packed option bytes unpacked in any case.
+void readSettings();
+// Writes the whole file from the live settings and the live game.
+void writeSettingsAndGame();
+
+// The full path of the file in use (the data folder's, or the program folder's when that failed).
+std::string settingsFilePath();
+
+// Pieces the reader and writer are made of; callable on bytes in memory (tests, the fuzzer).
+std::vector<uint8_t> buildSettingsFile();                         // the 3,260 bytes from the live state
+bool fileHasMarker(const uint8_t* data, size_t size);             // first line is exactly "[RVSB]"
+bool applySettingsBytes(const uint8_t* data, size_t size);        // takes the settings whole or not at all
+void unpackOptionBytes();                                         // optLocoSmoke/optWeather -> two flags each
+bool readSettingsFileBytes(std::vector<uint8_t>& out);            // the file's bytes; false when unreadable
+bool writeSettingsFileBytes(const std::vector<uint8_t>& bytes);   // atomic replace; false on failure
