@@ -1,0 +1,135 @@
+// The run state: every global variable and fixed-size global array of the game, read and written
+// directly by every module. The picture, sound and channel handles live in core/assets.h.
+//
+// Index conventions: VehicleSlot 0-87 (88-element arrays; 74-element arrays cover vehicles 0-73),
+// TrainIndex 0-4, tender slot 5-8 (arrays of 10), TrackIndex 0-7, SampleIndex 0-30719,
+// HistoryColumn 0-255, tunnel 0-9 (8 and 9 the roundhouses), turntable 1-2, switch marker 0-31,
+// weather cell 0-127, weather map cell 0-4095, degree 0-359.
+#pragma once
+#include <string>
+#include <vector>
+#include "core/numbers.h"
+
+using String = std::string;
+
+inline constexpr int kTrackSamples = 30720;
+inline constexpr int kTrackCount = 8;  // column 0 is never filled
+inline constexpr int kVehSlots = 88;
+inline constexpr int kVehicles = 74;
+inline constexpr int kTrains = 5;
+inline constexpr int kHistoryColumns = 256;
+
+// X-lists keep the declarations, the definitions and createRunState in step.
+// Scalars: (type, name, initial value).
+#define RV_SCALARS(X)                                                                   \
+    /* settings and options with their built-in defaults */                            \
+    X(Byte, useDirect3D, 1) X(Byte, colourDepth, 32) X(Byte, zoomLevel, 4)              \
+    X(Float, viewZoom, 1.0f) X(Float, hudScale, 0.75f) X(Float, lightLevel, 1.0f)       \
+    X(Byte, keyDownLatch, 1) X(Byte, oddFrame, 1) X(Byte, firstSession, 1)              \
+    X(Int, trackSamples, 30720)                                                         \
+    X(Byte, throttleReleasesBrake, 1) X(Byte, optChugSound, 1) X(Byte, optOtherSounds, 1) \
+    X(Byte, optVariableSupplies, 1) X(Int, slopeSetting, 1) X(Byte, optLocoSmoke, 1)    \
+    X(Byte, optCarShadows, 1) X(Byte, optWeather, 1) X(Byte, optDayNight, 1)            \
+    X(Byte, optVariablePressure, 0) X(Byte, robotSpeedOpt, 60)                          \
+    /* RunSetup */                                                                      \
+    X(Byte, gameMode, 1) X(Byte, startStation, 1) X(Byte, startEastbound, 1)            \
+    X(Byte, playerLoco, 1) X(Byte, passCars, 4) X(Byte, freightCars, 0)                 \
+    X(Byte, secondTrain, 1) X(Byte, robotLoco, 0) X(Byte, carsTotal, 4)                 \
+    /* the three ModeBlocks */                                                          \
+    X(Byte, playStation, 1) X(Byte, playEastbound, 1) X(Byte, playLoco, 1)              \
+    X(Byte, playSpare, 2) X(Byte, playPassCars, 4) X(Byte, playFreightCars, 0)          \
+    X(Byte, playSecondTrain, 1) X(Byte, playCarsTotal, 4)                               \
+    X(Byte, dispStation, 1) X(Byte, dispEastbound, 1) X(Byte, dispLoco, 1)              \
+    X(Byte, dispSpare, 3) X(Byte, dispPassCars, 4) X(Byte, dispFreightCars, 0)          \
+    X(Byte, dispSecondTrain, 1) X(Byte, dispCarsTotal, 4) X(Int, dispTimeOfDay, 6)      \
+    X(Byte, mailStation, 1) X(Byte, mailEastbound, 1) X(Byte, mailLoco, 1)              \
+    X(Byte, mailSpare, 0) X(Byte, mailPassCars, 4) X(Byte, mailFreightCars, 0)          \
+    X(Byte, mailSecondTrain, 1) X(Byte, mailCarsTotal, 4) X(Int, mailTimeOfDay, 18)     \
+    /* values that start at zero */                                                     \
+    X(Int, screenWidth, 0) X(Int, screenHeight, 0) X(Byte, optSaveOnQuit, 0)            \
+    X(Byte, autoView, 0) X(Byte, optKph, 0) X(Int, timeOfDay, 0) X(Int, score, 0)       \
+    X(Int, hiScoreDispatcher, 0) X(Int, hiScoreMail, 0) X(Float, mailBonus, 0.0f)       \
+    X(Byte, newGameRequest, 0)                                                          \
+    /* display modes: index of the last accepted mode (signed, so an empty list is -1) */ \
+    X(Int, modeCount, 0)                                                                \
+    /* MailTrain bonus per foot, from the difficulty options (applyZoomLevel) */        \
+    X(Float, bonusRate, 0.0f)
+
+// One-dimensional arrays: (type, name, elements).
+#define RV_ARRAYS(X)                                                                    \
+    /* vehicles and trackside objects, by VehicleSlot 0-87 */                           \
+    X(Float, vehPos, 88) X(Float, vehY, 88) X(Float, vehAngle, 88) X(Byte, vehTrack, 88) \
+    X(Byte, vehOnRails, 88) X(Byte, vehTrainOrder, 88) X(Byte, coupledEast, 88)         \
+    X(Byte, coupledWest, 88) X(Byte, bufferEast, 88) X(Byte, bufferWest, 88)            \
+    /* vehicles, by VehicleSlot 0-73 */                                                 \
+    X(Float, vehSpeed, 74) X(Float, vehOdometer, 74) X(Float, vehBodyYaw, 74)           \
+    X(Float, vehBodyYawRate, 74) X(Float, vehGrade, 74) X(Float, vehConsistOfs, 74)     \
+    X(Int, vehHalfLen, 74) X(Int, vehStripHalf, 74) X(Float, vehTractive, 74)           \
+    X(Float, vehWestX, 74) X(Float, vehWestY, 74) X(Float, vehEastX, 74)                \
+    X(Float, vehEastY, 74) X(Int, vehDir, 74) X(Int, vehBraked, 74) X(Byte, vehOnDeck, 74) \
+    X(Float, vehForceW, 74) X(Float, vehForceE, 74) X(Float, vehForceZ2, 74)            \
+    X(Byte, vehTrain, 74) X(Float, vehCloseUpAlpha, 74) X(Int, locoTunnelStart, 74)     \
+    X(Int, locoTunnelEnd, 74)                                                           \
+    /* trains, by TrainIndex */                                                         \
+    X(Int, trainThrottle, 5) X(Byte, trainBrake, 5) X(Byte, trainRobot, 5)              \
+    X(Byte, trainSander, 5) X(Byte, trainWhistle, 5) X(Byte, bellTimer, 5)              \
+    X(Byte, bellFrame, 5) X(Byte, trainWaterPct, 5) X(Byte, trainCoalPct, 5)            \
+    X(Byte, trainSandPct, 5) X(Byte, trainSupplied, 5) X(Byte, trainAtFuel, 5)          \
+    X(Byte, trainSlip, 5) X(Int, pressureSetting, 5) X(Float, steamPressure, 5)         \
+    X(Float, trainSpare, 5) X(Float, crankAngle, 5) X(Int, crankDeg, 5)                 \
+    X(Float, wheelSpin, 5) X(Int, wheelSpinSign, 5) X(Int, slipSign, 5)                 \
+    X(Byte, approachWarnWest, 5) X(Byte, approachWarnEast, 5) X(Byte, trainWeatherA, 5) \
+    X(Byte, trainWeatherB, 5) X(Float, trainStripWest, 5) X(Float, trainStripEast, 5)   \
+    X(Byte, trainWestEnd, 5) X(Byte, trainEastEnd, 5) X(Byte, locoIndoors, 5)           \
+    X(Byte, smokeHead, 5)                                                               \
+    /* tenders, by tender slot 5-8 */                                                   \
+    X(Float, tenderCoal, 10) X(Float, tenderWater, 10)                                  \
+    /* turntables 1-2 */                                                                \
+    X(Int, turntableAngle, 3) X(Byte, turntableFlip, 3) X(Byte, turntableBusy, 3)       \
+    /* tunnels 0-7 and roundhouses 8-9; switch markers */                               \
+    X(Int, tunnelStart, 10) X(Int, tunnelEnd, 10) X(Int, tunnelPicY, 10)                \
+    X(Int, switchX, 32) X(Int, switchY, 32) X(Int, switchRot, 32) X(Byte, switchState, 32) \
+    /* weather */                                                                       \
+    X(Byte, weatherZoneA, 128) X(Byte, weatherZoneB, 128)                               \
+    X(Byte, weatherMapA, 4096) X(Byte, weatherMapB, 4096)                               \
+    /* history rings by HistoryColumn */                                                \
+    X(Int, histViewPos, 256) X(Int, histViewOffset, 256) X(Byte, histVehTrain, 74)      \
+    /* exhaust beat envelope by degree */                                               \
+    X(Float, chuffTable, 360)
+
+// Two-dimensional arrays: (type, name, first, second), indexed [first][second].
+#define RV_ARRAYS2(X)                                                                   \
+    /* the line: [SampleIndex][TrackIndex] */                                           \
+    X(Float, trackHeight, 30720, 8) X(Float, trackAngle, 30720, 8) X(Int, trackGrade, 30720, 8) \
+    /* history rings: [VehicleSlot][HistoryColumn] */                                   \
+    X(Float, histPos, 74, 256) X(Float, histSpeed, 74, 256) X(Float, histOdometer, 74, 256) \
+    X(Int, histConsistOfs, 74, 256) X(Int, histY, 74, 256) X(Int, histAngle, 74, 256)   \
+    X(Byte, histVehTrack, 74, 256) X(Byte, histCoupledWest, 74, 256)                    \
+    X(Byte, histCoupledEast, 74, 256)                                                   \
+    /* smoke rings: [TrainIndex][particle] */                                           \
+    X(Float, smokeDriftX, 5, 256) X(Float, smokeDriftY, 5, 256) X(Float, smokeHeight, 5, 256) \
+    X(Float, smokeVelX, 5, 256) X(Float, smokeVelY, 5, 256) X(Float, smokeRise, 5, 256)
+
+#define RV_DECLARE_SCALAR(T, name, init) extern T name;
+#define RV_DECLARE_ARRAY(T, name, n) extern T name[n];
+#define RV_DECLARE_ARRAY2(T, name, n, m) extern T name[n][m];
+RV_SCALARS(RV_DECLARE_SCALAR)
+RV_ARRAYS(RV_DECLARE_ARRAY)
+RV_ARRAYS2(RV_DECLARE_ARRAY2)
+#undef RV_DECLARE_SCALAR
+#undef RV_DECLARE_ARRAY
+#undef RV_DECLARE_ARRAY2
+
+// Strings of the run state.
+extern String makerFolder;  // "Kelderon"
+extern String exeBaseName;  // set by the start-up
+
+// Accepted full-screen modes, widest first; sized from the display's mode count.
+extern std::vector<Int> modeWidth;
+extern std::vector<Int> modeHeight;
+extern std::vector<Byte> modeDepth;
+
+// Zeroes every array, sets every scalar to its initial value and fills the constant tables
+// (half lengths, roundhouse entries, chuffTable, bellFrame). The display-mode lists are emptied;
+// buildDisplayModeList sizes them. exeBaseName is left to the start-up.
+void createRunState();
