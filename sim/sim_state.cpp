@@ -1,0 +1,19 @@
+#include "sim/sim_state.h"
+
+Byte crashVehicle = 0;
+Byte gameOver = 0;
+Byte holdFrames = 0;
+Byte consistRebuildDelay = 0;
+Byte currentTrain = 1;
+Byte currentTrainId = 1;
+Float viewTrainPos = 0;
+Int fuelStopX = 0, fuelStopY = 0;
+Byte turntableHere = 0;
+Float turntableRadius[10] = {};
+Byte pointerMode = 0;
+Byte mouseShowTimer = 0;
+Byte keyUpLatch = 0;
+Byte bellOn = 0, lanternOn = 0, helpShown = 0;
+Byte replayRequest = 0, replayMode = 0;
+Byte histIndex = 0, histCounter = 62, histMark = 0;
+Int robotTimer = 0;
