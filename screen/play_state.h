@@ -2,15 +2,13 @@
 // frame, the shown tunnel and the short frame counters. Plain globals, like the rest of the run state.
 #pragma once
 #include "core/run_state.h"
+#include "sim/sim_state.h"  // crash, driven train, frame countdowns, pointer, latches, replay
 
 // Start of a run.
 extern Int screenHalfWidth, screenHalfHeight;
 extern Byte zoneAFirst, zoneALast, zoneBFirst, zoneBLast;
-extern Byte holdFrames;           // frames the dynamics hold the vehicles after a start or replay
-extern Byte consistRebuildDelay;  // frames until rebuildTrains runs again
 
-// Frame loop and help page.
-extern Byte helpShown;
+// Help page: the blinking line's frame counter, never reset.
 extern Int helpBlink;
 
 // Frame clock (timeOfDay and oddFrame live in the run state).
@@ -20,7 +18,8 @@ extern Float gameTime;
 extern Int framesThisSecond;
 extern String fpsText;
 
-// Cameras.
+// Cameras (viewTrainPos is the simulation's).
+extern Float viewOffsetX;
 extern Float consistScroll;
 extern Byte focusVehicle;
 extern Byte scrollLeftRepeat, scrollRightRepeat, consistLeftRepeat, consistRightRepeat;
@@ -29,15 +28,6 @@ extern Byte scrollLeftRepeat, scrollRightRepeat, consistLeftRepeat, consistRight
 extern Byte lightByte;
 extern Int shownTunnelStart, shownTunnelEnd;
 
-// Close-up view's cached track ends, cleared once a second by the clock.
+// Close-up view: cached track ends, cleared once a second by the clock; the focus vehicle indoors.
 extern Int trackEndEast, trackEndWest;
-
-// Data bar.
-extern Byte gameOver;
-
-// ---- State owned by other modules, read and written here. Until their headers declare it, these
-// are weak fallbacks (screen/pending_state.cpp); a module that defines one takes its place.
-extern Byte currentTrain, currentTrainId, crashVehicle;
-extern Byte replayMode, replayRequest, histIndex, histCounter;
-extern Byte keyUpLatch, lanternOn, bellOn, mouseShowTimer, pointerMode;
-extern Float viewTrainPos, viewOffsetX;
+extern Byte inTunnel;
