@@ -41,5 +41,6 @@ bool SoundLoops(Sound* s);
 
 bool InitAudio();                  // opens the default device; false leaves the silent fallback
 void UseRecordingAudio();          // tests: no device, channels keep their state exactly
+void AdvanceRecordingAudio(double seconds);  // recording back end: playing cursors move on, one-shots end
 void ShutdownAudio();
 bool AudioDeviceOpen();
