@@ -27,10 +27,11 @@ inline Float toFloat(double x) { return static_cast<Float>(x); }
 
 inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr double kDegPerRad = 180.0 / kPi;
+inline constexpr double kRadPerDeg = kPi / 180.0;
 
 // Trigonometry in degrees, in double precision.
-inline double SinDeg(double deg) { return std::sin(deg / kDegPerRad); }
-inline double CosDeg(double deg) { return std::cos(deg / kDegPerRad); }
-inline double TanDeg(double deg) { return std::tan(deg / kDegPerRad); }
+inline double SinDeg(double deg) { return std::sin(deg * kRadPerDeg); }
+inline double CosDeg(double deg) { return std::cos(deg * kRadPerDeg); }
+inline double TanDeg(double deg) { return std::tan(deg * kRadPerDeg); }
 inline double ATan2Deg(double y, double x) { return std::atan2(y, x) * kDegPerRad; }
 inline double ATanDeg(double x) { return std::atan(x) * kDegPerRad; }
