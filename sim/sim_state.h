@@ -21,15 +21,3 @@ extern Byte bellOn, lanternOn, helpShown;
 extern Byte replayRequest, replayMode;
 extern Byte histIndex, histCounter, histMark;
 extern Int robotTimer;            // robot train's start countdown in seconds, signed by direction
-
-// Kept by the play screen (frame clock, camera, close-up view); declared here until its headers
-// carry them. Defined by the play screen's modules.
-extern Float frameDt;
-extern Float gameTime;
-extern Int framesThisSecond;
-extern Int frameCount;
-extern Float viewOffsetX;
-extern Int screenHalfWidth, screenHalfHeight;
-extern Byte focusVehicle;
-extern Byte inTunnel;
-extern Int trackEndEast, trackEndWest;
