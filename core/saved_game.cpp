@@ -2,6 +2,7 @@
 
 #include "core/run_state.h"
 #include "core/settings_file.h"
+#include "screen/play_state.h"
 #include "sim/sim_state.h"
 
 Byte histColumnClean[kHistoryColumns];

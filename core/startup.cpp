@@ -1,7 +1,80 @@
 #include "core/startup.h"
 
+#include <cstdio>
 #include <cstdlib>
 
-int programEntry(int, char**) { return 0; }
-void startProgram() {}
-void quitProgram() { std::exit(0); }
+#include "core/assets.h"
+#include "core/data_folder.h"
+#include "core/display_modes.h"
+#include "core/run_state.h"
+#include "core/saved_game.h"
+#include "core/screens.h"
+#include "core/settings_file.h"
+#include "frontend/title_screen.h"
+#include "platform/platform.h"
+
+// Defined with the embedded pictures and sounds (the asset library).
+void registerEmbeddedFiles();
+
+namespace {
+bool entered = false, started = false;
+ExitRoutine exitRoutine = nullptr;
+}  // namespace
+
+void setExitRoutine(ExitRoutine routine) { exitRoutine = routine; }
+
+int programEntry(int, char**) {
+    if (entered) return 0;
+    entered = true;
+    startProgram();
+    return 0;
+}
+
+void prepareRunState() {
+    registerEmbeddedFiles();
+    InitPlatform();
+    // The display-mode lists are sized by buildDisplayModeList from the modes the display reports.
+    loadPictures();
+    loadSounds();
+    loadBackgrounds();
+    createRunState();
+    carsTotal = toByte(passCars + freightCars);
+    exeBaseName = StripDirAndExt(ExecutablePath());
+    loadFonts();
+    createSprites();
+    // createRunState has filled the constant tables and the roundhouse entries.
+    buildDataFolderPath();
+    prepareDataFolder();
+    readSettings();
+    readSavedGame();
+}
+
+void startProgram() {
+    if (started) return;
+    started = true;
+    prepareRunState();
+    if (!InitGui()) {
+        std::fprintf(stderr, "ravelsby: cannot open the display for the title screen\n");
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    buildDisplayModeList();  // may end the program through the screen-width message
+    runScreens(runTitleScreen);
+    quitProgram();  // no screen handed over: nothing is left to show
+}
+
+void stopSoundChannels() {
+    for (int i = 1; i <= 11; ++i) {
+        if (i == 8) continue;  // holds no channel
+        StopChannel(chan[i]);
+    }
+}
+
+void quitProgram() {
+    stopSoundChannels();
+    ShowMouse();
+    std::fflush(nullptr);
+    if (exitRoutine) exitRoutine(0);
+    // Straight out: no destructors race the audio thread at exit.
+    std::_Exit(0);
+}
