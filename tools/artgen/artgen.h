@@ -1,0 +1,12 @@
+// The generator's parts, one per family of files.
+#pragma once
+#include <string>
+
+namespace artgen {
+void makeSounds();
+void makePanels();      // title, help page, banners, data bars, markers, text windows
+void makeVehicles();    // locomotives, tenders, cars (side and top), wheels, bells, coal, doors
+void makeScenery();     // track bed, portals, fuel station, walls, roundhouse, turntable, lights, smoke
+void makeLandscape();   // the plan of the whole line and the tunnel covers
+void makeContactSheet(const std::string& path);
+}  // namespace artgen
