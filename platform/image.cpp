@@ -1,0 +1,139 @@
+// PNG through libpng's simplified API, JPEG through libjpeg; both to RGBA.
+#include "platform/image.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include "platform/stream.h"
+
+namespace {
+
+bool DecodePNG(const uint8_t* data, size_t length, Pixmap& out) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&img, data, length)) return false;
+    img.format = PNG_FORMAT_RGBA;
+    if (img.width == 0 || img.height == 0 || img.width > 65536 || img.height > 65536) {
+        png_image_free(&img);
+        return false;
+    }
+    Pixmap pm;
+    pm.width = int(img.width);
+    pm.height = int(img.height);
+    pm.pixels.resize(size_t(pm.width) * pm.height);
+    if (!png_image_finish_read(&img, nullptr, pm.pixels.data(), 0, nullptr)) {
+        png_image_free(&img);
+        return false;
+    }
+    out = std::move(pm);
+    return true;
+}
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+void JpegFail(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
+void JpegQuiet(j_common_ptr, int) {}
+
+bool DecodeJPEG(const uint8_t* data, size_t length, Pixmap& out) {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = JpegFail;
+    err.mgr.emit_message = JpegQuiet;
+    // Everything the jump can skip lives outside this frame's automatic C++ objects.
+    Pixmap* pm = new Pixmap;
+    std::vector<uint8_t>* row = new std::vector<uint8_t>;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        delete pm;
+        delete row;
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, (unsigned long)length);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_components != 3 || cinfo.output_width == 0 || cinfo.output_height == 0 ||
+        cinfo.output_width > 65536 || cinfo.output_height > 65536) {
+        jpeg_destroy_decompress(&cinfo);
+        delete pm;
+        delete row;
+        return false;
+    }
+    pm->width = int(cinfo.output_width);
+    pm->height = int(cinfo.output_height);
+    pm->pixels.resize(size_t(pm->width) * pm->height);
+    row->resize(size_t(pm->width) * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        int y = int(cinfo.output_scanline);
+        JSAMPROW r = row->data();
+        jpeg_read_scanlines(&cinfo, &r, 1);
+        uint32_t* dst = &pm->pixels[size_t(y) * pm->width];
+        const uint8_t* s = row->data();
+        for (int x = 0; x < pm->width; ++x, s += 3) dst[x] = PackRGBA(s[0], s[1], s[2], 255);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    out = std::move(*pm);
+    delete pm;
+    delete row;
+    return true;
+}
+
+}  // namespace
+
+bool DecodePixmap(const uint8_t* data, size_t length, Pixmap& out) {
+    if (!data) return false;
+    static const uint8_t pngSig[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    if (length >= 8 && std::memcmp(data, pngSig, 8) == 0) return DecodePNG(data, length, out);
+    if (length >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) return DecodeJPEG(data, length, out);
+    return false;
+}
+
+// TEMPORARY until platform/stream.cpp defines LoadBytes: plain files only.
+static bool ReadWholeFile(const std::string& url, std::vector<uint8_t>& out) {
+    FILE* f = std::fopen(url.c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    std::fclose(f);
+    return true;
+}
+
+Pixmap* LoadPixmap(const std::string& url) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(url, bytes)) return nullptr;
+    auto pm = std::make_unique<Pixmap>();
+    if (!DecodePixmap(bytes.data(), bytes.size(), *pm)) return nullptr;
+    return pm.release();
+}
+
+bool SavePixmapPNG(const Pixmap& pm, const std::string& path) {
+    if (pm.width <= 0 || pm.height <= 0 || pm.pixels.size() != size_t(pm.width) * pm.height) return false;
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = png_uint_32(pm.width);
+    img.height = png_uint_32(pm.height);
+    img.format = PNG_FORMAT_RGBA;
+    bool ok = png_image_write_to_file(&img, path.c_str(), 0, pm.pixels.data(), 0, nullptr) != 0;
+    png_image_free(&img);
+    return ok;
+}
+
+void ApplyMask(Pixmap& pm) {
+    for (uint32_t& p : pm.pixels)
+        if ((p & 0x00ffffffu) == 0) p = 0;
+}
