@@ -1,0 +1,22 @@
+// The data bar between the world view and the close-up view, the completion banners, and the
+// per-frame duties that ride on it (frame counters, crash sound, weather at the locomotives).
+#pragma once
+#include <string>
+
+struct BarRGB { int r = 0, g = 0, b = 0; };
+struct BarFigure { std::string text; BarRGB colour; bool shown = false; };
+
+// The figures of the bar for the current run state, as they are drawn (text and colour).
+struct DataBarFigures {
+    BarFigure pressure, clock, frames, water, coal, sand, grade, throttle, speed;
+    bool bendWarning = false;   // red box behind the speed
+    int gradePercent = 0;       // G, signed: tilts the grade bar
+};
+DataBarFigures dataBarFigures();
+
+// The second half of updateClockAndDrawHud, after the clock.
+void drawDataBarAndBanners();
+
+// The bend sample, once a second (kept across runs). Exposed for tests.
+extern int leadAngleNow, leadAnglePrev;
+extern int lastCrashSeen;
