@@ -227,6 +227,16 @@ void releaseAl() {
         }
 }
 
+// On a change of back end, channels made before it keep their sound and settings, cued.
+void recueAll() {
+    for (auto& c : g_channels) {
+        c->playing = false;
+        c->paused = c->sound != nullptr;
+        c->cursor = 0;
+        if (alActive() && sourceOf(c.get()) && c->sound) bindSound(c.get());
+    }
+}
+
 }  // namespace
 
 Sound* LoadSound(const std::string& url, int flags) {
@@ -408,19 +418,14 @@ bool InitAudio() {
         return false;
     }
     g_backend = Backend::OpenAL;
-    // Channels made before the device came up take their cued sound and settings to it.
-    for (auto& c : g_channels) {
-        if (!sourceOf(c.get())) continue;
-        if (c->sound) bindSound(c.get());
-        if (c->playing) alSourcePlay(c->source);
-        c->playing = c->paused = false;
-    }
+    recueAll();
     return true;
 }
 
 void UseRecordingAudio() {
     ShutdownAudio();
     g_backend = Backend::Recording;
+    recueAll();
 }
 
 void ShutdownAudio() {

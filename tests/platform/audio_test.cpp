@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/stream.h"
+
+namespace {
+
+// A RIFF WAVE file in memory: 16-bit PCM unless told otherwise.
+std::string wavBytes(int channels, int rate, const std::vector<short>& interleaved, int bits = 16,
+                     int format = 1) {
+    std::string b;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(char(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        b.push_back(char(v));
+        b.push_back(char(v >> 8));
+    };
+    uint32_t dataLen = uint32_t(interleaved.size() * 2);
+    b += "RIFF";
+    u32(4 + 8 + 16 + 8 + 3 + 1 + 8 + dataLen);
+    b += "WAVE";
+    b += "fmt ";
+    u32(16);
+    u16(uint16_t(format));
+    u16(uint16_t(channels));
+    u32(uint32_t(rate));
+    u32(uint32_t(rate * channels * bits / 8));
+    u16(uint16_t(channels * bits / 8));
+    u16(uint16_t(bits));
+    b += "LIST";  // an odd-sized chunk before the data, padded to even length
+    u32(3);
+    b += "abc";
+    b.push_back(0);
+    b += "data";
+    u32(dataLen);
+    for (short s : interleaved) u16(uint16_t(s));
+    return b;
+}
+
+// Registers bytes as an embedded file under a fresh name and returns its url.
+std::string embed(const std::string& bytes) {
+    static std::deque<std::string> storage;
+    static int serial = 0;
+    storage.push_back(bytes);
+    std::string name = "Tests/sound" + std::to_string(serial++);
+    EXPECT_TRUE(RegisterIncbin(name, storage.back().data(), storage.back().size()));
+    return "Incbin::" + name;
+}
+
+Sound* tone(double seconds, bool loop, int rate = 22050) {
+    std::vector<short> s(size_t(seconds * rate));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = short(8000 * std::sin(double(i) * 0.05));
+    return SoundFromSamples(s, rate, loop);
+}
+
+TEST(SoundLoading, WavIsMixedDownToMonoWithItsRateAndLoopFlag) {
+    std::vector<short> stereo;
+    for (int i = 0; i < 100; ++i) {
+        stereo.push_back(1000);
+        stereo.push_back(3000);
+    }
+    Sound* s = LoadSound(embed(wavBytes(2, 11025, stereo)), SOUND_LOOP);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(SoundRate(s), 11025);
+    EXPECT_TRUE(SoundLoops(s));
+    EXPECT_DOUBLE_EQ(SoundSeconds(s), 100.0 / 11025);
+
+    Sound* once = LoadSound(embed(wavBytes(1, 44100, std::vector<short>(441, 5))), 0);
+    ASSERT_NE(once, nullptr);
+    EXPECT_FALSE(SoundLoops(once));
+    EXPECT_DOUBLE_EQ(SoundSeconds(once), 0.01);
+}
+
+TEST(SoundLoading, UnreadableInputGivesNoSound) {
+    struct Case {
+        const char* what;
+        std::string url;
+    } cases[] = {
+        {"missing embedded file", "Incbin::Tests/no such sound"},
+        {"missing file", "/nonexistent/sound.wav"},
+        {"not a sound", embed("hello, this is not a RIFF file")},
+        {"8-bit PCM", embed(wavBytes(1, 8000, std::vector<short>(10), 8))},
+        {"compressed WAV", embed(wavBytes(1, 8000, std::vector<short>(10), 16, 2))},
+        {"truncated header", embed(std::string("RIFF\x10\0\0\0WAVEfmt ", 16))},
+        {"broken Ogg", embed(std::string("OggS\0\x02garbage", 14))},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LoadSound(c.url), nullptr) << c.what;
+}
+
+// The channel model, on whichever back end a fixture selects.
+class ChannelModel : public ::testing::Test {
+protected:
+    void TearDown() override { ShutdownAudio(); }
+};
+
+class RecordingChannels : public ChannelModel {
+protected:
+    void SetUp() override { UseRecordingAudio(); }
+};
+
+TEST_F(RecordingChannels, CueResumePauseAndStart) {
+    Sound* loop = tone(1.0, true);
+    Channel* ch = CueSound(loop);
+    ASSERT_NE(ch, nullptr);
+    ChannelState st = GetChannelState(ch);
+    EXPECT_EQ(st.sound, loop);
+    EXPECT_TRUE(st.paused);
+    EXPECT_FALSE(st.playing);
+    EXPECT_EQ(st.cursor, 0);
+    EXPECT_EQ(st.starts, 0);
+    EXPECT_FALSE(ChannelPlaying(ch));
+
+    PauseChannel(ch);  // already paused: nothing
+    EXPECT_TRUE(GetChannelState(ch).paused);
+
+    ResumeChannel(ch);
+    EXPECT_TRUE(ChannelPlaying(ch));
+    AdvanceRecordingAudio(0.5);
+    long cursor = GetChannelState(ch).cursor;
+    EXPECT_NEAR(cursor, 11025, 1);
+    for (int frame = 0; frame < 10; ++frame) ResumeChannel(ch);  // every frame: never a restart
+    EXPECT_EQ(GetChannelState(ch).cursor, cursor);
+    EXPECT_EQ(GetChannelState(ch).starts, 0);
+
+    PauseChannel(ch);
+    AdvanceRecordingAudio(0.25);
+    st = GetChannelState(ch);
+    EXPECT_TRUE(st.paused);
+    EXPECT_FALSE(st.playing);
+    EXPECT_EQ(st.cursor, cursor) << "a paused channel keeps its cursor";
+    ResumeChannel(ch);
+    AdvanceRecordingAudio(0.25);
+    EXPECT_NEAR(GetChannelState(ch).cursor, 16537, 1);
+
+    StartSound(loop, ch);  // restarts even while playing
+    st = GetChannelState(ch);
+    EXPECT_TRUE(st.playing);
+    EXPECT_EQ(st.cursor, 0);
+    EXPECT_EQ(st.starts, 1);
+
+    AdvanceRecordingAudio(1.25);  // a looping sound wraps
+    EXPECT_TRUE(ChannelPlaying(ch));
+    EXPECT_NEAR(GetChannelState(ch).cursor, 5512, 1);
+
+    CueSound(loop, ch);  // back to paused at the start
+    st = GetChannelState(ch);
+    EXPECT_TRUE(st.paused);
+    EXPECT_EQ(st.cursor, 0);
+}
+
+TEST_F(RecordingChannels, FinishedOneShotAndStoppedChannelsStaySilent) {
+    Sound* bump = tone(0.1, false);
+    Channel* ch = AllocChannel();
+    EXPECT_FALSE(ChannelPlaying(ch)) << "a channel without a sound";
+    ResumeChannel(ch);
+    EXPECT_FALSE(ChannelPlaying(ch));
+
+    StartSound(bump, ch);
+    EXPECT_TRUE(ChannelPlaying(ch));
+    AdvanceRecordingAudio(0.2);
+    EXPECT_FALSE(ChannelPlaying(ch));
+    ResumeChannel(ch);
+    EXPECT_FALSE(ChannelPlaying(ch)) << "a finished one-shot is not resumed";
+    PauseChannel(ch);
+    EXPECT_FALSE(GetChannelState(ch).paused);
+    StartSound(bump, ch);
+    EXPECT_TRUE(ChannelPlaying(ch)) << "but it can be started again";
+
+    StopChannel(ch);
+    EXPECT_FALSE(ChannelPlaying(ch));
+    ResumeChannel(ch);
+    EXPECT_FALSE(ChannelPlaying(ch));
+}
+
+TEST_F(RecordingChannels, VolumeAndPanAreClamped) {
+    Channel* ch = AllocChannel();
+    struct Case {
+        double in, volume, pan;
+    } cases[] = {
+        {2.0, 1.0, 1.0},   {2.8, 1.0, 1.0},   {0.3, 0.3, 0.3},   {0.0, 0.0, 0.0},
+        {-0.5, 0.0, -0.5}, {-3.0, 0.0, -1.0}, {std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SetChannelVolume(ch, c.in);
+        SetChannelPan(ch, c.in);
+        EXPECT_DOUBLE_EQ(GetChannelState(ch).volume, c.volume) << c.in;
+        EXPECT_DOUBLE_EQ(GetChannelState(ch).pan, c.pan) << c.in;
+    }
+}
+
+TEST_F(RecordingChannels, SettingsBelongToTheChannelAndSurviveCueAndStart) {
+    Sound* a = tone(0.5, true);
+    Sound* b = tone(0.5, false);
+    Channel* ch = CueSound(a);
+    SetChannelVolume(ch, 0.25);
+    SetChannelPan(ch, -0.75);
+    SetChannelRate(ch, 1.5);
+    CueSound(b, ch);
+    StartSound(a, ch);
+    PlaySound(b, ch);
+    ChannelState st = GetChannelState(ch);
+    EXPECT_EQ(st.sound, b);
+    EXPECT_DOUBLE_EQ(st.volume, 0.25);
+    EXPECT_DOUBLE_EQ(st.pan, -0.75);
+    EXPECT_DOUBLE_EQ(st.rate, 1.5);
+    EXPECT_EQ(st.starts, 2);
+
+    // Rate scales how fast the cursor moves.
+    AdvanceRecordingAudio(0.1);
+    EXPECT_NEAR(GetChannelState(ch).cursor, 0.1 * 22050 * 1.5, 1);
+}
+
+TEST_F(RecordingChannels, OneSoundOnTwoChannelsHasTwoCursors) {
+    Sound* s = tone(1.0, true);
+    Channel* first = PlaySound(s);
+    AdvanceRecordingAudio(0.5);
+    Channel* second = PlaySound(s);
+    AdvanceRecordingAudio(0.1);
+    ASSERT_NE(first, second);
+    EXPECT_NEAR(GetChannelState(first).cursor, 0.6 * 22050, 1);
+    EXPECT_NEAR(GetChannelState(second).cursor, 0.1 * 22050, 1);
+    PauseChannel(first);
+    EXPECT_TRUE(ChannelPlaying(second));
+}
+
+TEST_F(ChannelModel, WithoutADeviceEverythingIsSilent) {
+    ShutdownAudio();
+    EXPECT_FALSE(AudioDeviceOpen());
+    Sound* s = tone(0.5, true);
+    Channel* ch = PlaySound(s);
+    ASSERT_NE(ch, nullptr);
+    EXPECT_FALSE(ChannelPlaying(ch));
+    ResumeChannel(ch);
+    PauseChannel(ch);
+    StopChannel(ch);
+    SetChannelVolume(ch, 2.0);
+    EXPECT_FALSE(ChannelPlaying(ch));
+    // Null handles are tolerated everywhere.
+    StartSound(nullptr, ch);
+    StartSound(s, nullptr);
+    PauseChannel(nullptr);
+    ResumeChannel(nullptr);
+    StopChannel(nullptr);
+    SetChannelPan(nullptr, 0);
+    EXPECT_FALSE(ChannelPlaying(nullptr));
+}
+
+// Real OpenAL Soft with its null output: the same model through actual sources.
+class OpenALChannels : public ChannelModel {
+protected:
+    void SetUp() override {
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        if (!InitAudio()) GTEST_SKIP() << "OpenAL Soft could not open a device";
+    }
+    // The mixer runs on its own thread: wait for a condition, at most two seconds.
+    template <class F>
+    static bool eventually(F f) {
+        for (int i = 0; i < 200; ++i) {
+            if (f()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return f();
+    }
+};
+
+TEST_F(OpenALChannels, CueResumePauseAndStart) {
+    ASSERT_TRUE(AudioDeviceOpen());
+    Sound* loop = tone(2.0, true);
+    Channel* ch = CueSound(loop);
+    ChannelState st = GetChannelState(ch);
+    EXPECT_TRUE(st.paused);
+    EXPECT_FALSE(st.playing);
+    EXPECT_FALSE(ChannelPlaying(ch));
+    PauseChannel(ch);
+    EXPECT_FALSE(ChannelPlaying(ch));
+
+    ResumeChannel(ch);
+    EXPECT_TRUE(ChannelPlaying(ch));
+    ASSERT_TRUE(eventually([&] { return GetChannelState(ch).cursor > 2000; }));
+    long before = GetChannelState(ch).cursor;
+    ResumeChannel(ch);
+    ResumeChannel(ch);
+    EXPECT_GE(GetChannelState(ch).cursor, before) << "resuming a playing channel never restarts it";
+    EXPECT_EQ(GetChannelState(ch).starts, 0);
+
+    PauseChannel(ch);
+    st = GetChannelState(ch);
+    EXPECT_TRUE(st.paused);
+    EXPECT_FALSE(ChannelPlaying(ch));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(GetChannelState(ch).cursor, st.cursor) << "paused: the cursor stays";
+    ResumeChannel(ch);
+    EXPECT_GE(GetChannelState(ch).cursor, st.cursor);
+
+    ASSERT_TRUE(eventually([&] { return GetChannelState(ch).cursor > st.cursor + 2000; }));
+    StartSound(loop, ch);
+    EXPECT_TRUE(ChannelPlaying(ch));
+    EXPECT_LT(GetChannelState(ch).cursor, st.cursor) << "a start goes back to the beginning";
+    EXPECT_EQ(GetChannelState(ch).starts, 1);
+
+    CueSound(loop, ch);
+    st = GetChannelState(ch);
+    EXPECT_TRUE(st.paused);
+    EXPECT_EQ(st.cursor, 0);
+}
+
+TEST_F(OpenALChannels, FinishedOneShotIsNotResumed) {
+    Sound* bump = tone(0.05, false);
+    Channel* ch = AllocChannel();
+    StartSound(bump, ch);
+    EXPECT_TRUE(ChannelPlaying(ch));
+    ASSERT_TRUE(eventually([&] { return !ChannelPlaying(ch); }));
+    ResumeChannel(ch);
+    EXPECT_FALSE(ChannelPlaying(ch));
+    EXPECT_FALSE(GetChannelState(ch).paused);
+    StartSound(bump, ch);
+    EXPECT_TRUE(ChannelPlaying(ch));
+    StopChannel(ch);
+    ResumeChannel(ch);
+    EXPECT_FALSE(ChannelPlaying(ch));
+}
+
+TEST_F(OpenALChannels, SettingsPersistAcrossCueAndStart) {
+    Sound* s = tone(0.5, true);
+    Channel* ch = AllocChannel();
+    SetChannelVolume(ch, 2.8);
+    SetChannelPan(ch, 0.5);
+    SetChannelRate(ch, 0.75);
+    CueSound(s, ch);
+    StartSound(s, ch);
+    ChannelState st = GetChannelState(ch);
+    EXPECT_DOUBLE_EQ(st.volume, 1.0);
+    EXPECT_DOUBLE_EQ(st.pan, 0.5);
+    EXPECT_DOUBLE_EQ(st.rate, 0.75);
+    EXPECT_TRUE(st.playing);
+}
+
+TEST_F(OpenALChannels, ChannelsMadeBeforeTheDeviceCarryOver) {
+    ShutdownAudio();
+    Sound* s = tone(1.0, true);
+    Channel* ch = CueSound(s);
+    SetChannelVolume(ch, 0.5);
+    ASSERT_TRUE(InitAudio());
+    ChannelState st = GetChannelState(ch);
+    EXPECT_TRUE(st.paused);
+    EXPECT_DOUBLE_EQ(st.volume, 0.5);
+    ResumeChannel(ch);
+    EXPECT_TRUE(ChannelPlaying(ch));
+}
+
+}  // namespace
