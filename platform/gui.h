@@ -58,7 +58,7 @@ void SelectGadgetItem(Gadget* listBox, int index);
 int SelectedGadgetItem(Gadget* listBox);  // -1 when empty
 int CountGadgetItems(Gadget* listBox);
 
-GuiTimer* CreateTimer(double hz);
+GuiTimer* CreateTimer(double hz);  // ends with the newest open window, or the next one opened
 void StopTimer(GuiTimer* t);      // drops its pending tick
 
 int WaitEvent();                  // blocks on the GLib main loop; returns the event id
@@ -75,3 +75,4 @@ void GuiPressKey(Gadget* window, int vk);  // Enter, Esc or Space sent to a wind
 void GuiRequestClose(Gadget* window);
 void GuiProcessPending();         // runs the GLib loop until idle
 bool GadgetGeometry(Gadget* g, int& x, int& y, int& w, int& h);  // as allocated on screen, parent-relative
+bool GuiSnapshot(Gadget* window, Pixmap& out);  // the window's client area as drawn now

@@ -1,0 +1,221 @@
+// Windows and controls under a real X server (Xvfb): sizes, clipping, pictures, colours.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gui.h"
+#include "tests/platform/gui_fixture.h"
+
+namespace {
+
+struct Rect {
+    int x, y, w, h;
+};
+
+class GuiLayout : public GuiFixture {};
+
+TEST_F(GuiLayout, WindowClientAreaIsTheStatedSize) {
+    Gadget* win = openWindow(1000, 576);
+    int x, y, w, h;
+    ASSERT_TRUE(GadgetGeometry(win, x, y, w, h));
+    EXPECT_EQ(w, 1000);
+    EXPECT_EQ(h, 576);
+    EXPECT_EQ(ClientWidth(win), 1000);
+    EXPECT_EQ(ClientHeight(win), 576);
+}
+
+TEST_F(GuiLayout, CentredWindowSitsAtHalfTheSpareDesktop) {
+    Gadget* d = Desktop();
+    ASSERT_GT(GadgetWidth(d), 0);
+    ASSERT_GT(GadgetHeight(d), 0);
+    // Odd sizes: the spare space halves with truncation.
+    Gadget* win = openWindow(701, 333, WINDOW_TITLEBAR | WINDOW_CENTER);
+    int x, y, w, h;
+    ASSERT_TRUE(GadgetGeometry(win, x, y, w, h));
+    EXPECT_EQ(x, (GadgetWidth(d) - 701) / 2);
+    EXPECT_EQ(y, (GadgetHeight(d) - 333) / 2);
+}
+
+TEST_F(GuiLayout, ChildrenGetExactlyTheirRectangles) {
+    Gadget* win = openWindow(1000, 576);
+    GuiFont* big = LibraryGuiFont("Arial", 20, true);
+    Gadget* panel = CreatePanel(285, 55, 250, 135, win);
+    Gadget* sunken = CreatePanel(10, 300, 200, 100, win, PANEL_SUNKEN);
+    struct Case {
+        const char* what;
+        Gadget* g;
+        Rect r;
+    };
+    std::vector<Case> cases = {
+        {"plain panel", panel, {285, 55, 250, 135}},
+        {"sunken panel", sunken, {10, 300, 200, 100}},
+        {"label far smaller than its text",
+         CreateLabel("Ravelsby Full-Screen PLAY and a good deal more text than fits", 0, 20, 60, 12, win, LABEL_CENTER), {0, 20, 60, 12}},
+        {"framed right label", CreateLabel("x", 600, 10, 100, 30, win, LABEL_RIGHT | LABEL_FRAME), {600, 10, 100, 30}},
+        {"push button", CreateButton("Screen", 25, 476, 115, 30, win), {25, 476, 115, 30}},
+        {"tiny push button", CreateButton("A long caption", 5, 5, 3, 3, win), {5, 5, 3, 3}},
+        {"default button", CreateButton("PLAY", 853, 476, 115, 30, win, BUTTON_OK), {853, 476, 115, 30}},
+        {"cancel button", CreateButton("QUIT", 715, 476, 115, 30, win, BUTTON_CANCEL), {715, 476, 115, 30}},
+        {"check box in a panel", CreateButton(" SAVE on QUIT", 10, 30, 175, 20, panel, BUTTON_CHECKBOX), {10, 30, 175, 20}},
+        {"radio in a panel", CreateButton(" Normal Slope", 10, 55, 230, 20, panel, BUTTON_RADIO), {10, 55, 230, 20}},
+        {"narrow radio", CreateButton("0", 10, 80, 45, 20, panel, BUTTON_RADIO), {10, 80, 45, 20}},
+        {"child inside a border", CreateLabel("in", 0, 0, 50, 20, sunken), {0, 0, 50, 20}},
+        {"list box", CreateListBox(40, 110, 300, 414, win), {40, 110, 300, 414}},
+        {"scroll panel", CreateScrollPanel(300, 300, 200, 150, win), {300, 300, 200, 150}},
+        {"child past its parent's edge", CreateLabel("cut", 200, 120, 100, 40, panel), {200, 120, 100, 40}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.g, nullptr) << c.what;
+        SetGadgetFont(c.g, big);  // a large font must not grow anything
+    }
+    GuiProcessPending();
+    for (const Case& c : cases) {
+        int x, y, w, h;
+        ASSERT_TRUE(GadgetGeometry(c.g, x, y, w, h)) << c.what;
+        EXPECT_EQ(x, c.r.x) << c.what;
+        EXPECT_EQ(y, c.r.y) << c.what;
+        EXPECT_EQ(w, c.r.w) << c.what;
+        EXPECT_EQ(h, c.r.h) << c.what;
+    }
+    // The window itself keeps its size however big the children would like to be.
+    int x, y, w, h;
+    ASSERT_TRUE(GadgetGeometry(win, x, y, w, h));
+    EXPECT_EQ(w, 1000);
+    EXPECT_EQ(h, 576);
+}
+
+TEST_F(GuiLayout, LabelTextIsCutAtItsRectangle) {
+    Gadget* win = openWindow(200, 100);
+    SetGadgetColor(win, 0, 0, 0);
+    Gadget* label = CreateLabel("WWWW WWWW WWWW WWWW WWWW WWWW", 10, 10, 60, 20, win);
+    SetGadgetFont(label, LibraryGuiFont("Arial", 20, true));
+    SetGadgetTextColor(label, 255, 255, 255);
+    Pixmap shot;
+    ASSERT_TRUE(GuiSnapshot(win, shot));
+    int inside = 0, outside = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            bool lit = PixelR(shot.at(x, y)) > 128;
+            bool in = x >= 10 && x < 70 && y >= 10 && y < 30;
+            (in ? inside : outside) += lit;
+        }
+    EXPECT_GT(inside, 0) << "the text is drawn";
+    EXPECT_EQ(outside, 0) << "nothing of the text leaks past the label";
+}
+
+TEST_F(GuiLayout, BackgroundColoursFillTheirGadgets) {
+    Gadget* win = openWindow(100, 100);
+    SetGadgetColor(win, 120, 160, 200);
+    Gadget* panel = CreatePanel(10, 10, 30, 30, win);
+    SetGadgetColor(panel, 200, 20, 20);
+    Pixmap shot;
+    ASSERT_TRUE(GuiSnapshot(win, shot));
+    EXPECT_EQ(shot.at(5, 5), PackRGBA(120, 160, 200));
+    EXPECT_EQ(shot.at(10, 10), PackRGBA(200, 20, 20));
+    EXPECT_EQ(shot.at(39, 39), PackRGBA(200, 20, 20));
+    EXPECT_EQ(shot.at(40, 40), PackRGBA(120, 160, 200));
+}
+
+// A picture whose every pixel tells where it came from.
+Pixmap codedPicture(int w, int h) {
+    Pixmap pm;
+    pm.width = w;
+    pm.height = h;
+    pm.pixels.resize(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pm.at(x, y) = PackRGBA(x * 10, y * 10, 77);
+    return pm;
+}
+
+TEST_F(GuiLayout, PicturesCentreAndCutOrTileFromTheTopLeft) {
+    Gadget* win = openWindow(200, 100);
+    SetGadgetColor(win, 0, 0, 0);
+    struct Case {
+        const char* what;
+        int panelW, panelH, picW, picH, mode;
+        // panel pixel (px, py) shows picture pixel (sx, sy); sx < 0 means background
+        int px, py, sx, sy;
+    };
+    const Case cases[] = {
+        {"small picture centred", 20, 20, 4, 6, PIXMAP_CENTER, 8, 7, 0, 0},
+        {"small picture centred, far corner", 20, 20, 4, 6, PIXMAP_CENTER, 11, 12, 3, 5},
+        {"outside a small centred picture", 20, 20, 4, 6, PIXMAP_CENTER, 7, 7, -1, 0},
+        {"big picture cut on both sides", 10, 10, 20, 16, PIXMAP_CENTER, 0, 0, 5, 3},
+        {"odd spare space truncates", 10, 10, 5, 5, PIXMAP_CENTER, 2, 2, 0, 0},
+        {"tile starts at the corner", 20, 20, 4, 6, PIXMAP_TILE, 0, 0, 0, 0},
+        {"tile repeats", 20, 20, 4, 6, PIXMAP_TILE, 5, 13, 1, 1},
+        {"big tiled picture shows its top-left", 10, 10, 20, 16, PIXMAP_TILE, 9, 9, 9, 9},
+    };
+    for (const Case& c : cases) {
+        Gadget* panel = CreatePanel(50, 40, c.panelW, c.panelH, win);
+        Pixmap pic = codedPicture(c.picW, c.picH);
+        SetGadgetPixmap(panel, &pic, c.mode);
+        pic.pixels.assign(pic.pixels.size(), 0);  // the panel keeps its own copy
+        Pixmap shot;
+        ASSERT_TRUE(GuiSnapshot(win, shot)) << c.what;
+        uint32_t want = c.sx < 0 ? PackRGBA(0, 0, 0) : PackRGBA(c.sx * 10, c.sy * 10, 77);
+        EXPECT_EQ(shot.at(50 + c.px, 40 + c.py), want) << c.what;
+        // Nothing of the picture shows outside the panel.
+        EXPECT_EQ(shot.at(49, 40 + c.py), PackRGBA(0, 0, 0)) << c.what;
+        EXPECT_EQ(shot.at(50 + c.px, 40 + c.panelH), PackRGBA(0, 0, 0)) << c.what;
+        FreeGadget(panel);
+    }
+}
+
+TEST_F(GuiLayout, ScrollPanelClientGrowsToItsContent) {
+    Gadget* win = openWindow(842, 600);
+    Gadget* sp = CreateScrollPanel(0, 0, 842, 550, win);
+    Gadget* client = ScrollPanelClient(sp);
+    ASSERT_NE(client, nullptr);
+    Gadget* page = CreatePanel(0, 0, 816, 5460, client, PANEL_SUNKEN);
+    FitScrollPanelClient(sp, 816, 5460);
+    GuiProcessPending();
+    int x, y, w, h;
+    ASSERT_TRUE(GadgetGeometry(page, x, y, w, h));
+    EXPECT_EQ(w, 816);
+    EXPECT_EQ(h, 5460);
+    ASSERT_TRUE(GadgetGeometry(client, x, y, w, h));
+    EXPECT_GE(w, 816);
+    EXPECT_EQ(h, 5460);
+    EXPECT_EQ(ClientWidth(sp), 816);
+    EXPECT_EQ(ClientHeight(sp), 5460);
+}
+
+TEST_F(GuiLayout, ListBoxAlwaysHasASelectionOnceFilled) {
+    Gadget* win = openWindow(300, 300);
+    Gadget* list = CreateListBox(0, 0, 300, 300, win);
+    EXPECT_EQ(SelectedGadgetItem(list), -1);
+    EXPECT_EQ(CountGadgetItems(list), 0);
+    for (const char* s : {"1920 x 1080", "1280 x 720", "800 x 600"}) AddGadgetItem(list, s);
+    EXPECT_EQ(CountGadgetItems(list), 3);
+    EXPECT_EQ(SelectedGadgetItem(list), 0);
+    SelectGadgetItem(list, 2);
+    EXPECT_EQ(SelectedGadgetItem(list), 2);
+    SelectGadgetItem(list, 3);   // past the end: ignored
+    SelectGadgetItem(list, -1);  // likewise
+    EXPECT_EQ(SelectedGadgetItem(list), 2);
+    ActivateGadget(list);
+    GuiProcessPending();
+    EXPECT_EQ(PollEvent(), EVENT_NONE) << "filling and selecting are the program's own changes";
+}
+
+TEST_F(GuiLayout, TextAndEnabledState) {
+    Gadget* win = openWindow(300, 100);
+    Gadget* b = CreateButton("Setup", 0, 0, 100, 30, win);
+    SetGadgetColor(b, 220, 192, 0);
+    SetGadgetText(b, "Dispatcher");
+    EXPECT_EQ(GadgetText(b), "Dispatcher");
+    EXPECT_FALSE(GadgetDisabled(b));
+    DisableGadget(b);
+    EXPECT_TRUE(GadgetDisabled(b));
+    GuiClick(b);
+    GuiProcessPending();
+    EXPECT_EQ(PollEvent(), EVENT_NONE) << "a disabled button takes no clicks";
+    EnableGadget(b);
+    GuiClick(b);
+    EXPECT_EQ(PollEvent(), EVENT_GADGETACTION);
+    EXPECT_EQ(EventSource(), b);
+}
+
+}  // namespace
