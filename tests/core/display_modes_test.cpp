@@ -1,0 +1,111 @@
+// The list of full-screen modes and the narrow-screen refusal, from crafted mode lists.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/display_modes.h"
+#include "core/run_state.h"
+
+namespace {
+
+struct Mode { int w, h, d; };
+
+std::vector<GraphicsMode> modes(std::initializer_list<Mode> list) {
+    std::vector<GraphicsMode> out;
+    for (const Mode& m : list) out.push_back({m.w, m.h, m.d, 60});
+    return out;
+}
+
+const GraphicsMode kDesktop{1920, 1080, 24, 60};
+
+std::vector<std::string> listed() {
+    std::vector<std::string> out;
+    for (int i = 0; i <= modeCount; ++i)
+        out.push_back(std::to_string(modeWidth[i]) + "x" + std::to_string(modeHeight[i]) + "x" +
+                      std::to_string(modeDepth[i]));
+    return out;
+}
+
+class DisplayModes : public ::testing::Test {
+protected:
+    void SetUp() override { createRunState(); }
+};
+
+TEST_F(DisplayModes, FilterSortAndDeduplicate) {
+    struct Case { const char* name; std::vector<GraphicsMode> input; std::vector<std::string> expected; };
+    const Case cases[] = {
+        {"example list",
+         modes({{1280, 800, 32}, {1024, 768, 32}, {1280, 1024, 32}, {1280, 1024, 24}}),
+         {"1280x1024x32", "1280x800x32", "1024x768x32"}},
+        {"width bounds", modes({{1000, 700, 32}, {1001, 700, 32}, {1999, 900, 32}, {2000, 900, 32}}),
+         {"1999x900x32", "1001x700x32"}},
+        {"depth bounds", modes({{1024, 768, 16}, {1152, 864, 24}, {1280, 960, 32}, {1400, 1050, 20}}),
+         {"1280x960x32", "1152x864x24"}},
+        {"first of a size keeps its depth", modes({{1600, 900, 24}, {1600, 900, 32}}), {"1600x900x24"}},
+        {"a refused mode is overwritten", modes({{1280, 720, 32}, {640, 480, 32}, {1366, 768, 32}}),
+         {"1366x768x32", "1280x720x32"}},
+        {"taller first among equal widths", modes({{1280, 720, 32}, {1280, 1024, 32}, {1280, 800, 32}}),
+         {"1280x1024x32", "1280x800x32", "1280x720x32"}},
+        {"a height of 20 or less cuts the list", modes({{1400, 900, 32}, {1300, 20, 32}, {1200, 800, 32}}),
+         {"1400x900x32"}},
+    };
+    for (const Case& c : cases) {
+        createRunState();
+        ASSERT_TRUE(listDisplayModes(c.input, kDesktop)) << c.name;
+        EXPECT_EQ(listed(), c.expected) << c.name;
+    }
+}
+
+TEST_F(DisplayModes, NarrowScreensAreRefused) {
+    struct Case { const char* name; int desktopWidth; std::vector<GraphicsMode> input; bool ok; };
+    const Case cases[] = {
+        {"desktop 1020", 1020, modes({{1280, 1024, 32}}), true},
+        {"desktop 1019", 1019, modes({{1280, 1024, 32}}), false},
+        {"widest mode 1019", 1920, modes({{1019, 768, 32}, {800, 600, 32}}), false},
+        {"widest mode 1020 of any depth", 1920, modes({{1020, 768, 8}}), true},
+        {"refused 2048 still counts as widest", 1920, modes({{2048, 1536, 32}, {1010, 700, 32}}), true},
+        {"no modes at all", 1920, {}, false},
+    };
+    for (const Case& c : cases) {
+        createRunState();
+        GraphicsMode desktop = kDesktop;
+        desktop.width = c.desktopWidth;
+        EXPECT_EQ(listDisplayModes(c.input, desktop), c.ok) << c.name;
+    }
+}
+
+TEST_F(DisplayModes, NothingAcceptedOffersTheDesktopMode) {
+    ASSERT_TRUE(listDisplayModes(modes({{2048, 1536, 32}, {1024, 768, 16}}), kDesktop));
+    EXPECT_EQ(modeCount, 0);
+    EXPECT_EQ(listed(), std::vector<std::string>{"1920x1080x24"});
+    EXPECT_EQ(screenWidth, 1920);
+    EXPECT_EQ(screenHeight, 1080);
+    EXPECT_EQ(colourDepth, 24);
+}
+
+TEST_F(DisplayModes, DefaultSizeAndColourDepth) {
+    const auto input = modes({{1280, 800, 24}, {1600, 900, 32}});
+    ASSERT_TRUE(listDisplayModes(input, kDesktop));
+    EXPECT_EQ(screenWidth, 1600);
+    EXPECT_EQ(screenHeight, 900);
+    EXPECT_EQ(colourDepth, 32);
+
+    // A stored size stays, even one not listed; the depth is always the first entry's.
+    createRunState();
+    screenWidth = 1280;
+    screenHeight = 800;
+    colourDepth = 16;
+    ASSERT_TRUE(listDisplayModes(input, kDesktop));
+    EXPECT_EQ(screenWidth, 1280);
+    EXPECT_EQ(screenHeight, 800);
+    EXPECT_EQ(colourDepth, 32);
+
+    createRunState();
+    screenWidth = 1111;
+    ASSERT_TRUE(listDisplayModes(input, kDesktop));
+    EXPECT_EQ(screenWidth, 1111);
+    EXPECT_EQ(screenHeight, 900);
+}
+
+}  // namespace
