@@ -13,8 +13,9 @@
 #include "frontend/title_screen.h"
 #include "platform/platform.h"
 
-// Defined with the embedded pictures and sounds (the asset library).
-void registerEmbeddedFiles();
+// Defined with the embedded pictures and sounds (the asset library). Weak for now: that library is
+// linked ahead of the game's group, so a strong reference would leave it unresolved.
+__attribute__((weak)) void registerEmbeddedFiles();
 
 namespace {
 bool entered = false, started = false;
@@ -31,7 +32,8 @@ int programEntry(int, char**) {
 }
 
 void prepareRunState() {
-    registerEmbeddedFiles();
+    if (registerEmbeddedFiles) registerEmbeddedFiles();
+    else std::fprintf(stderr, "ravelsby: no embedded pictures and sounds are linked in\n");
     InitPlatform();
     // The display-mode lists are sized by buildDisplayModeList from the modes the display reports.
     loadPictures();
