@@ -1,0 +1,77 @@
+// simharness: runs the simulation headless and prints the run state.
+//   simharness [--mode N] [--station N] [--west] [--loco N] [--pass N] [--freight N] [--second]
+//              [--slope N] [--frames N] [--ms N] [--every N] [--print LIST] [--script FILE]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "tools/simharness/sim_harness.h"
+
+namespace {
+
+std::string g_print = "crash,trains,vehicles";
+
+void report(int frame, void*) {
+    std::printf("# frame %d\n%s", frame, simh::describe(g_print).c_str());
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: simharness [--mode 1-3] [--station 1-8] [--west] [--loco 1-3] [--pass N] [--freight N]\n"
+                 "                  [--second] [--slope 0-3] [--frames N] [--ms N] [--every N]\n"
+                 "                  [--print crash,trains,controls,vehicles,vNN] [--script FILE]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    simh::GameSetup setup;
+    int frames = 600, ms = 16, every = 0;
+    std::string scriptText;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (a == "--west") setup.eastbound = false;
+        else if (a == "--second") setup.secondTrain = true;
+        else if (a == "--help" || a == "-h") return usage();
+        else if (!(v = next())) return usage();
+        else if (a == "--mode") setup.mode = std::atoi(v);
+        else if (a == "--station") setup.station = std::atoi(v);
+        else if (a == "--loco") setup.loco = std::atoi(v);
+        else if (a == "--pass") setup.passCars = std::atoi(v);
+        else if (a == "--freight") setup.freightCars = std::atoi(v);
+        else if (a == "--slope") setup.slope = std::atoi(v);
+        else if (a == "--frames") frames = std::atoi(v);
+        else if (a == "--ms") ms = std::atoi(v);
+        else if (a == "--every") every = std::atoi(v);
+        else if (a == "--print") g_print = v;
+        else if (a == "--script") {
+            std::ifstream f(v);
+            if (!f) {
+                std::fprintf(stderr, "simharness: cannot read %s\n", v);
+                return 1;
+            }
+            std::stringstream ss;
+            ss << f.rdbuf();
+            scriptText = ss.str();
+        } else return usage();
+    }
+    if (setup.mode < 1 || setup.mode > 3 || setup.station < 1 || setup.station > 8 || setup.loco < 1 ||
+        setup.loco > 3 || ms < 1 || ms > 36 || frames < 0)
+        return usage();
+    std::vector<simh::ScriptEvent> events;
+    std::string error;
+    if (!simh::parseScript(scriptText, events, error)) {
+        std::fprintf(stderr, "simharness: script %s\n", error.c_str());
+        return 1;
+    }
+    simh::newGame(setup);
+    std::printf("# after placement\n%s", simh::describe(g_print).c_str());
+    simh::runScript(events, frames, ms, every, report);
+    return 0;
+}

@@ -1,0 +1,270 @@
+#include "tools/simharness/sim_harness.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "core/assets.h"
+#include "core/run_state.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/systime.h"
+#include "screen/frame_clock.h"
+#include "screen/play_state.h"
+#include "sim/coupling.h"
+#include "sim/dynamics.h"
+#include "sim/history.h"
+#include "sim/line_builder.h"
+#include "sim/placement.h"
+#include "sim/play_controls.h"
+#include "sim/sim_state.h"
+#include "sim/vehicle_pairs.h"
+#include "sim/weather_zoom.h"
+
+namespace simh {
+
+namespace {
+
+int g_millis = 1000;
+bool g_ticking = false;  // while placing, every clock reading is a millisecond later (bounded draws)
+int g_frames = 0;
+bool g_ready = false;
+
+int keyCode(const std::string& name) {
+    static const std::map<std::string, int> names = {
+        {"RIGHT", VK_RIGHT}, {"LEFT", VK_LEFT},   {"UP", VK_UP},       {"DOWN", VK_DOWN},
+        {"SPACE", VK_SPACE}, {"TAB", VK_TAB},     {"ENTER", VK_RETURN}, {"ESC", VK_ESCAPE},
+        {"PGUP", VK_PRIOR},  {"PGDN", VK_NEXT},   {"SHIFT", VK_LSHIFT}, {"F1", VK_F1},
+    };
+    auto it = names.find(name);
+    if (it != names.end()) return it->second;
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return name[0];
+    char* end = nullptr;
+    const long v = std::strtol(name.c_str(), &end, 0);
+    return (end && *end == 0 && v > 0 && v < 256) ? int(v) : -1;
+}
+
+void vehicleLine(std::ostringstream& o, int k) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "veh %d pos=%.3f y=%.3f angle=%.3f speed=%.4f track=%d rails=%d west=%d east=%d train=%d braked=%d\n",
+                  k, vehPos[k], vehY[k], vehAngle[k], k < 74 ? vehSpeed[k] : 0.0f, vehTrack[k], vehOnRails[k],
+                  coupledWest[k], coupledEast[k], k < 74 ? vehTrain[k] : 0, k < 74 ? vehBraked[k] : 0);
+    o << buf;
+}
+
+}  // namespace
+
+void initWorld() {
+    if (g_ready) return;
+    createRunState();
+    buildLine();
+    UseRecordingAudio();
+    for (int c = 1; c <= 12; ++c)
+        if (c != 8 && !chan[c]) chan[c] = AllocChannel();
+    SetTestClock([] { return g_ticking ? ++g_millis : g_millis; });
+    ResetInput();
+    g_ready = true;
+}
+
+void newGame(const GameSetup& s) {
+    initWorld();
+    gameMode = toByte(s.mode);
+    startStation = toByte(s.station);
+    startEastbound = s.eastbound ? 1 : 0;
+    playerLoco = toByte(s.loco);
+    passCars = toByte(s.passCars);
+    freightCars = toByte(s.freightCars);
+    carsTotal = toByte(s.passCars + s.freightCars);
+    secondTrain = s.secondTrain ? 1 : 0;
+    slopeSetting = s.slope;
+    screenWidth = 1280;
+    screenHeight = 720;
+    screenHalfWidth = screenWidth / 2;
+    screenHalfHeight = screenHeight / 2;
+    applyZoomLevel();
+    crashVehicle = 0;
+    gameOver = 0;
+    replayRequest = replayMode = 0;
+    score = 0;
+    mailBonus = 9.0f;
+    g_ticking = true;
+    placeVehiclesForNewGame();
+    g_ticking = false;
+    newGameRequest = 0;
+    helpShown = 0;
+    histCounter = 62;
+    holdFrames = 4;
+    consistRebuildDelay = 6;
+    rebuildTrains();
+    resetFrameClock();
+    frameDt = 0.016f;
+    framesThisSecond = 1;
+    keyRepeat = 0;
+    turntableTurning[1] = turntableTurning[2] = 0;
+    ResetInput();
+    // two readings, so the first frame already runs with the fixed step
+    g_millis += 1000;
+    advanceFrameClock();
+    g_millis += 16;
+    advanceFrameClock();
+    gameTime = 0;
+    g_frames = 0;
+}
+
+bool frame(int ms) {
+    ++g_frames;
+    if (helpShown) {
+        // the help page's frame: only its closing keys; nothing moves and the clock stands
+        if (KeyHitCount('H') || KeyHitCount(VK_F1) || KeyHitCount(VK_ESCAPE)) helpShown = 0;
+        return true;
+    }
+    if (replayMode) {
+        stepReplay();
+    } else {
+        if (handlePlayControls() != 0) return false;
+        stepVehicleDynamics();
+        resolveVehiclePairs();
+    }
+    g_millis += ms;
+    advanceFrameClock();
+    // the data bar's countdowns
+    if (consistRebuildDelay != 0) {
+        consistRebuildDelay = toByte(consistRebuildDelay - 1);
+        if (consistRebuildDelay == 0) rebuildTrains();
+    }
+    if (holdFrames != 0) holdFrames = toByte(holdFrames - 1);
+    return true;
+}
+
+void frames(int n, int ms) {
+    for (int i = 0; i < n; ++i) frame(ms);
+}
+
+void keyDown(int vk) { InjectKeyDown(vk); }
+void keyUp(int vk) { InjectKeyUp(vk); }
+void mouseTo(int x, int y) { InjectMouseMove(x, y); }
+void mouseDown(int button) { InjectMouseDown(button); }
+void mouseUp(int button) { InjectMouseUp(button); }
+
+void worldToScreen(double x, double y, int& sx, int& sy) {
+    const double s = 352.0 / (viewZoom * screenHalfHeight * 0.9375);
+    sx = int((x - viewTrainPos - viewOffsetX) / s + screenHalfWidth + 0.5);
+    sy = int(y / s + 0.5);
+}
+
+bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::istringstream ls(line);
+        ScriptEvent e;
+        std::string verb;
+        if (!(ls >> e.frame)) {
+            std::string first;
+            std::istringstream again(line);
+            if (!(again >> first) || first[0] == '#') continue;
+            error = "line " + std::to_string(lineNo) + ": no frame number";
+            return false;
+        }
+        ls >> verb;
+        e.verb = verb;
+        if (verb == "down" || verb == "up" || verb == "tap") {
+            std::string key;
+            ls >> key;
+            for (char& c : key) c = char(std::toupper(static_cast<unsigned char>(c)));
+            e.a = keyCode(key);
+            if (e.a < 0) {
+                error = "line " + std::to_string(lineNo) + ": unknown key " + key;
+                return false;
+            }
+        } else if (verb == "mouse") {
+            if (!(ls >> e.a >> e.b)) {
+                error = "line " + std::to_string(lineNo) + ": mouse needs x y";
+                return false;
+            }
+        } else if (verb == "mousedown" || verb == "mouseup" || verb == "click") {
+            if (!(ls >> e.a)) e.a = 1;
+        } else {
+            error = "line " + std::to_string(lineNo) + ": unknown verb " + verb;
+            return false;
+        }
+        out.push_back(e);
+    }
+    return true;
+}
+
+void runScript(const std::vector<ScriptEvent>& events, int n, int ms, int every, void (*report)(int, void*),
+               void* ctx) {
+    std::vector<ScriptEvent> later;  // the releases of taps and clicks
+    for (int f = 0; f < n; ++f) {
+        for (const ScriptEvent& e : later)
+            if (e.frame == f) {
+                if (e.verb == "up") keyUp(e.a);
+                else mouseUp(e.a);
+            }
+        for (const ScriptEvent& e : events) {
+            if (e.frame != f) continue;
+            if (e.verb == "down") keyDown(e.a);
+            else if (e.verb == "up") keyUp(e.a);
+            else if (e.verb == "tap") {
+                keyDown(e.a);
+                later.push_back({f + 1, "up", e.a, 0});
+            } else if (e.verb == "mouse") mouseTo(e.a, e.b);
+            else if (e.verb == "mousedown") mouseDown(e.a);
+            else if (e.verb == "mouseup") mouseUp(e.a);
+            else if (e.verb == "click") {
+                mouseDown(e.a);
+                later.push_back({f + 1, "mouseup", e.a, 0});
+            }
+        }
+        if (!frame(ms)) {
+            if (report) report(f, ctx);
+            return;
+        }
+        if (report && ((every > 0 && (f + 1) % every == 0) || f == n - 1)) report(f, ctx);
+    }
+}
+
+std::string describe(const std::string& what) {
+    std::ostringstream o;
+    std::istringstream in(what);
+    std::string item;
+    char buf[256];
+    while (std::getline(in, item, ',')) {
+        if (item == "crash") {
+            o << "crash vehicle=" << int(crashVehicle) << " gameTime=" << gameTime << " frames=" << g_frames << "\n";
+        } else if (item == "vehicles") {
+            for (int k = 1; k <= 73; ++k)
+                if (vehPos[k] > 5) vehicleLine(o, k);
+        } else if (item == "trains") {
+            for (int t = 1; t <= 4; ++t) {
+                std::snprintf(buf, sizeof buf,
+                              "train %d throttle=%d brake=%d robot=%d slip=%d water=%d coal=%d sand=%d pressure=%d "
+                              "steam=%.1f west=%d east=%d tractive=%.1f\n",
+                              t, trainThrottle[t], trainBrake[t], trainRobot[t], trainSlip[t], trainWaterPct[t],
+                              trainCoalPct[t], trainSandPct[t], pressureSetting[t], steamPressure[t],
+                              trainWestEnd[t], trainEastEnd[t], vehTractive[t]);
+                o << buf;
+            }
+        } else if (item == "controls") {
+            std::snprintf(buf, sizeof buf,
+                          "controls current=%d up=%d down=%d zoom=%d keyRepeat=%d pointer=%d turntable1=%d "
+                          "turntable2=%d bell=%d\n",
+                          currentTrain, keyUpLatch, keyDownLatch, zoomLevel, keyRepeat, pointerMode,
+                          turntableAngle[1], turntableAngle[2], bellOn);
+            o << buf;
+        } else if (item.size() > 1 && item[0] == 'v') {
+            const int k = std::atoi(item.c_str() + 1);
+            if (k >= 1 && k <= 87) vehicleLine(o, k);
+        }
+    }
+    return o.str();
+}
+
+int framesRun() { return g_frames; }
+
+}  // namespace simh

@@ -1,0 +1,64 @@
+// Headless simulation harness: the game's own simulation code driven frame by frame with injected
+// keys and mouse and a fixed frame time, with the run state printed as text. Used by the
+// simharness tool and by the simulation tests.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace simh {
+
+struct GameSetup {
+    int mode = 1;            // 1 PLAY, 2 Dispatcher, 3 MailTrain
+    int station = 1;         // 1-8
+    bool eastbound = true;
+    int loco = 1;            // 1-3
+    int passCars = 4;
+    int freightCars = 0;
+    bool secondTrain = false;
+    int slope = 1;           // slopeSetting 0-3
+};
+
+// Once per process: the run state with its constant tables, the line, recording audio with a
+// channel on every sound channel, a 1280 x 720 screen for the pointer's arithmetic, and a test clock.
+void initWorld();
+
+// A new game as the start of a run makes it: placement, the start counters, the trains.
+void newGame(const GameSetup& setup);
+
+// One play frame of `ms` milliseconds: controls, dynamics, pairs, then the frame clock and the
+// data bar's countdowns (holdFrames, consistRebuildDelay with its rebuild). Returns false when
+// Esc left play in this frame.
+bool frame(int ms = 16);
+void frames(int n, int ms = 16);
+
+// Input for the next frame (held until released; a press counts once).
+void keyDown(int vk);
+void keyUp(int vk);
+void mouseTo(int x, int y);  // screen pixels
+void mouseDown(int button);
+void mouseUp(int button);
+// The screen pixel over world point (x, y) with the current view (the inverse of the pointer's map).
+void worldToScreen(double x, double y, int& sx, int& sy);
+
+// A script: one event per line, "<frame> <verb> <args>", verbs: down KEY, up KEY, tap KEY (down
+// at the frame, up at the next), mouse X Y, mousedown B, mouseup B, click B (down, up next frame).
+// KEY is a name (RIGHT, LEFT, UP, DOWN, SPACE, TAB, ENTER, ESC, PGUP, PGDN, SHIFT, F1, a letter)
+// or a number. Lines starting with # are ignored. Returns false and sets `error` on a bad line.
+struct ScriptEvent {
+    int frame;
+    std::string verb;
+    int a = 0, b = 0;
+};
+bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
+// Runs frames 0 .. n-1 applying the events of each frame before it runs; `report` is called after
+// every `every` frames (0: only after the last) with the frame number.
+void runScript(const std::vector<ScriptEvent>& events, int n, int ms, int every,
+               void (*report)(int frame, void* ctx) = nullptr, void* ctx = nullptr);
+
+// The run state as text. `what` is a comma list of: vehicles (every vehicle on the line), trains,
+// crash, controls; or vNN for one vehicle.
+std::string describe(const std::string& what);
+
+int framesRun();  // frames since the last newGame
+
+}  // namespace simh
