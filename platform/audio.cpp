@@ -401,6 +401,10 @@ void AdvanceRecordingAudio(double seconds) {
 double SoundSeconds(Sound* s) { return s && s->rate > 0 ? double(s->pcm.size()) / s->rate : 0.0; }
 int SoundRate(Sound* s) { return s ? s->rate : 0; }
 bool SoundLoops(Sound* s) { return s && s->loop; }
+const std::vector<short>& SoundSamples(Sound* s) {
+    static const std::vector<short> none;
+    return s ? s->pcm : none;
+}
 
 bool InitAudio() {
     if (g_backend == Backend::OpenAL) return true;

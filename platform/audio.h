@@ -38,6 +38,7 @@ ChannelState GetChannelState(Channel* ch);
 double SoundSeconds(Sound* s);
 int SoundRate(Sound* s);
 bool SoundLoops(Sound* s);
+const std::vector<short>& SoundSamples(Sound* s);  // the decoded samples, mixed down to mono
 
 bool InitAudio();                  // opens the default device; false leaves the silent fallback
 void UseRecordingAudio();          // tests: no device, channels keep their state exactly

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-// The play window belongs to the drawing module; until it is linked in, the focused window serves.
-SDL_Window* PlatformWindow() __attribute__((weak));
+#include "platform/draw.h"
+#include "platform/draw_window.h"
 
 namespace {
 
@@ -125,11 +125,29 @@ int buttonFromSdl(int b) {
 }
 
 SDL_Window* playWindow() {
-    if (PlatformWindow) {
-        if (SDL_Window* w = PlatformWindow()) return w;
-    }
+    if (SDL_Window* w = PlatformWindow()) return w;
     if (SDL_Window* w = SDL_GetMouseFocus()) return w;
     return SDL_GetKeyboardFocus();
+}
+
+// Window coordinates to pixels of the open mode and back; they differ only where the window
+// system scales the window.
+void scaleOf(double& sx, double& sy) {
+    sx = sy = 1.0;
+    SDL_Window* w = PlatformWindow();
+    int gw = GraphicsWidth(), gh = GraphicsHeight(), ww = 0, wh = 0;
+    if (!w || gw <= 0 || gh <= 0) return;
+    SDL_GetWindowSize(w, &ww, &wh);
+    if (ww > 0 && wh > 0) {
+        sx = double(gw) / ww;
+        sy = double(gh) / wh;
+    }
+}
+
+void motionEvent(int wx, int wy) {
+    double sx, sy;
+    scaleOf(sx, sy);
+    moveTo(int(wx * sx), int(wy * sy));
 }
 
 }  // namespace
@@ -183,8 +201,12 @@ void MoveMouse(int x, int y) {
     // then arrives with no change of position.
     g_mouseX = x;
     g_mouseY = y;
-    if (SDL_WasInit(SDL_INIT_VIDEO))
-        if (SDL_Window* w = playWindow()) SDL_WarpMouseInWindow(w, x, y);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (SDL_Window* w = playWindow()) {
+        double sx, sy;
+        scaleOf(sx, sy);
+        SDL_WarpMouseInWindow(w, int(x / sx), int(y / sy));
+    }
 }
 
 void HideMouse() {
@@ -205,7 +227,7 @@ void PollInput() {
                 else keyEvent(vkFromScancode(e.key.keysym.scancode), true);
                 break;
             case SDL_KEYUP: keyEvent(vkFromScancode(e.key.keysym.scancode), false); break;
-            case SDL_MOUSEMOTION: moveTo(e.motion.x, e.motion.y); break;
+            case SDL_MOUSEMOTION: motionEvent(e.motion.x, e.motion.y); break;
             case SDL_MOUSEBUTTONDOWN: buttonEvent(buttonFromSdl(e.button.button), true); break;
             case SDL_MOUSEBUTTONUP: buttonEvent(buttonFromSdl(e.button.button), false); break;
             case SDL_QUIT: g_closeRequested = true; break;

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <vorbis/vorbisenc.h>
+
+#include <dlfcn.h>
 
 #include <chrono>
 #include <cmath>
@@ -58,6 +61,110 @@ std::string embed(const std::string& bytes) {
     return "Incbin::" + name;
 }
 
+// Ogg Vorbis bytes from float channels, through libvorbisenc opened at run time (the game itself
+// only decodes, so the encoder is not linked in).
+class OggEncoder {
+public:
+    OggEncoder() {
+        lib_ = dlopen("libvorbisenc.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!lib_) return;
+        ok_ = bind(info_init, "vorbis_info_init") && bind(encode_init_vbr, "vorbis_encode_init_vbr") &&
+              bind(comment_init, "vorbis_comment_init") && bind(analysis_init, "vorbis_analysis_init") &&
+              bind(block_init, "vorbis_block_init") && bind(headerout, "vorbis_analysis_headerout") &&
+              bind(abuffer, "vorbis_analysis_buffer") && bind(wrote, "vorbis_analysis_wrote") &&
+              bind(blockout, "vorbis_analysis_blockout") && bind(analysis, "vorbis_analysis") &&
+              bind(addblock, "vorbis_bitrate_addblock") && bind(flushpacket, "vorbis_bitrate_flushpacket") &&
+              bind(os_init, "ogg_stream_init") && bind(packetin, "ogg_stream_packetin") &&
+              bind(pageout, "ogg_stream_pageout") && bind(os_flush, "ogg_stream_flush") &&
+              bind(os_clear, "ogg_stream_clear") && bind(block_clear, "vorbis_block_clear") &&
+              bind(dsp_clear, "vorbis_dsp_clear") && bind(comment_clear, "vorbis_comment_clear") &&
+              bind(info_clear, "vorbis_info_clear");
+    }
+    ~OggEncoder() {
+        if (lib_) dlclose(lib_);
+    }
+    bool ok() const { return ok_; }
+
+    std::string encode(const std::vector<std::vector<float>>& chans, int rate) {
+        std::string out;
+        vorbis_info vi;
+        vorbis_comment vc;
+        vorbis_dsp_state vd;
+        vorbis_block vb;
+        ogg_stream_state os;
+        ogg_page og;
+        ogg_packet op, h1, h2, h3;
+        info_init(&vi);
+        if (encode_init_vbr(&vi, long(chans.size()), long(rate), 0.4f) != 0) return out;
+        comment_init(&vc);
+        analysis_init(&vd, &vi);
+        block_init(&vd, &vb);
+        os_init(&os, 1);
+        auto page = [&] { out.append((const char*)og.header, size_t(og.header_len)).append((const char*)og.body, size_t(og.body_len)); };
+        headerout(&vd, &vc, &h1, &h2, &h3);
+        packetin(&os, &h1);
+        packetin(&os, &h2);
+        packetin(&os, &h3);
+        while (os_flush(&os, &og)) page();
+        size_t n = chans[0].size();
+        float** buf = abuffer(&vd, int(n));
+        for (size_t c = 0; c < chans.size(); ++c) std::memcpy(buf[c], chans[c].data(), n * sizeof(float));
+        wrote(&vd, int(n));
+        wrote(&vd, 0);
+        while (blockout(&vd, &vb) == 1) {
+            analysis(&vb, nullptr);
+            addblock(&vb);
+            while (flushpacket(&vd, &op)) {
+                packetin(&os, &op);
+                while (pageout(&os, &og)) page();
+            }
+        }
+        while (os_flush(&os, &og)) page();
+        os_clear(&os);
+        block_clear(&vb);
+        dsp_clear(&vd);
+        comment_clear(&vc);
+        info_clear(&vi);
+        return out;
+    }
+
+private:
+    template <class F>
+    bool bind(F& f, const char* name) {
+        f = reinterpret_cast<F>(dlsym(lib_, name));
+        return f != nullptr;
+    }
+    void* lib_ = nullptr;
+    bool ok_ = false;
+    decltype(&vorbis_info_init) info_init;
+    decltype(&vorbis_encode_init_vbr) encode_init_vbr;
+    decltype(&vorbis_comment_init) comment_init;
+    decltype(&vorbis_analysis_init) analysis_init;
+    decltype(&vorbis_block_init) block_init;
+    decltype(&vorbis_analysis_headerout) headerout;
+    decltype(&vorbis_analysis_buffer) abuffer;
+    decltype(&vorbis_analysis_wrote) wrote;
+    decltype(&vorbis_analysis_blockout) blockout;
+    decltype(&vorbis_analysis) analysis;
+    decltype(&vorbis_bitrate_addblock) addblock;
+    decltype(&vorbis_bitrate_flushpacket) flushpacket;
+    decltype(&ogg_stream_init) os_init;
+    decltype(&ogg_stream_packetin) packetin;
+    decltype(&ogg_stream_pageout) pageout;
+    decltype(&ogg_stream_flush) os_flush;
+    decltype(&ogg_stream_clear) os_clear;
+    decltype(&vorbis_block_clear) block_clear;
+    decltype(&vorbis_dsp_clear) dsp_clear;
+    decltype(&vorbis_comment_clear) comment_clear;
+    decltype(&vorbis_info_clear) info_clear;
+};
+
+double rms(const std::vector<short>& s, size_t from, size_t to) {
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+    return std::sqrt(sum / double(to - from));
+}
+
 Sound* tone(double seconds, bool loop, int rate = 22050) {
     std::vector<short> s(size_t(seconds * rate));
     for (size_t i = 0; i < s.size(); ++i) s[i] = short(8000 * std::sin(double(i) * 0.05));
@@ -80,6 +187,41 @@ TEST(SoundLoading, WavIsMixedDownToMonoWithItsRateAndLoopFlag) {
     ASSERT_NE(once, nullptr);
     EXPECT_FALSE(SoundLoops(once));
     EXPECT_DOUBLE_EQ(SoundSeconds(once), 0.01);
+}
+
+TEST(SoundLoading, WavSamplesAreAveragedAcrossChannels) {
+    std::vector<short> stereo = {1000, 3000, -32768, -32768, 32767, -32768, 0, 7};
+    Sound* s = LoadSound(embed(wavBytes(2, 8000, stereo)));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(SoundSamples(s), (std::vector<short>{2000, -32768, 0, 3}));
+}
+
+TEST(SoundLoading, OggVorbisDecodesToMonoWithItsRate) {
+    OggEncoder enc;
+    if (!enc.ok()) GTEST_SKIP() << "no Vorbis encoder to make a test file";
+    const int rate = 22050, n = rate / 2;
+    std::vector<float> wave(n), inverse(n);
+    for (int i = 0; i < n; ++i) {
+        wave[i] = float(0.5 * std::sin(2 * M_PI * 440.0 * i / rate));
+        inverse[i] = -wave[i];
+    }
+    std::string mono = enc.encode({wave}, rate);
+    ASSERT_FALSE(mono.empty());
+    Sound* m = LoadSound(embed(mono), SOUND_LOOP);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(SoundRate(m), rate);
+    EXPECT_TRUE(SoundLoops(m));
+    ASSERT_EQ(SoundSamples(m).size(), size_t(n));
+    EXPECT_NEAR(rms(SoundSamples(m), 1000, n - 1000), 0.5 / std::sqrt(2.0) * 32767, 600);
+
+    // Left and right in opposite phase cancel: the channels are averaged, not one of them taken.
+    Sound* st = LoadSound(embed(enc.encode({wave, inverse}, rate)));
+    ASSERT_NE(st, nullptr);
+    ASSERT_EQ(SoundSamples(st).size(), size_t(n));
+    EXPECT_LT(rms(SoundSamples(st), 1000, n - 1000), 300);
+    Sound* same = LoadSound(embed(enc.encode({wave, wave}, rate)));
+    ASSERT_NE(same, nullptr);
+    EXPECT_NEAR(rms(SoundSamples(same), 1000, n - 1000), 0.5 / std::sqrt(2.0) * 32767, 600);
 }
 
 TEST(SoundLoading, UnreadableInputGivesNoSound) {
