@@ -100,6 +100,9 @@ TEST_F(LineBuild, StallTracksMeetTheTurntableCentres) {
         EXPECT_NEAR(trackHeight[c.x][c.track], c.y, c.tolerance);
         EXPECT_EQ(trackAngle[c.x][c.track], c.heading);
     }
+    // Track 5 runs straight across both decks.
+    for (int centre : {2345, 28392})
+        for (int dx = -20; dx <= 20; ++dx) EXPECT_EQ(trackHeight[centre + dx][5], trackHeight[centre][5]) << centre + dx;
 }
 
 TEST_F(LineBuild, MainLineStartsLevelAtItsFirstHeight) {
