@@ -502,3 +502,86 @@ TEST_F(OpenALChannels, ChannelsMadeBeforeTheDeviceCarryOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// Left and right energy of a 16-bit stereo WAV file as OpenAL Soft's file output writes it.
+bool stereoEnergy(const std::string& path, double& left, double& right) {
+    std::vector<uint8_t> b;
+    if (!LoadBytes(path, b) || b.size() < 12) return false;
+    size_t pos = 12;
+    int chans = 0, bits = 0;
+    while (pos + 8 <= b.size()) {
+        uint32_t len = uint32_t(b[pos + 4]) | uint32_t(b[pos + 5]) << 8 | uint32_t(b[pos + 6]) << 16 |
+                       uint32_t(b[pos + 7]) << 24;
+        const uint8_t* body = b.data() + pos + 8;
+        if (std::memcmp(b.data() + pos, "fmt ", 4) == 0) {
+            chans = body[2] | body[3] << 8;
+            bits = body[14] | body[15] << 8;
+        } else if (std::memcmp(b.data() + pos, "data", 4) == 0) {
+            if (chans != 2 || bits != 16) return false;
+            size_t frames = std::min<size_t>(len, b.size() - pos - 8) / 4;
+            left = right = 0;
+            for (size_t i = 0; i < frames; ++i) {
+                double l = int16_t(body[4 * i] | body[4 * i + 1] << 8);
+                double r = int16_t(body[4 * i + 2] | body[4 * i + 3] << 8);
+                left += l * l;
+                right += r * r;
+            }
+            return frames > 0;
+        }
+        pos += 8 + size_t(len) + (len & 1);
+    }
+    return false;
+}
+
+// OpenAL Soft reads its configuration once per process, so this runs in a fresh one.
+TEST(OpenALPanDeathTest, PanIsHeardOnMonoAndStereoSounds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto measure = [] {
+        char tmpl[] = "/tmp/rv_pan_XXXXXX";
+        if (!mkdtemp(tmpl)) _exit(2);
+        std::string dir = tmpl, conf = dir + "/alsoft.conf", out = dir + "/out.wav";
+        FILE* f = fopen(conf.c_str(), "w");
+        fprintf(f, "[general]\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n[wave]\nfile = %s\n",
+                out.c_str());
+        fclose(f);
+        setenv("ALSOFT_DRIVERS", "wave", 1);
+        setenv("ALSOFT_CONF", conf.c_str(), 1);
+
+        std::vector<short> mono(22050), stereo(2 * 22050);
+        for (size_t i = 0; i < mono.size(); ++i) {
+            mono[i] = short(8000 * std::sin(double(i) * 0.05));
+            stereo[2 * i] = mono[i];  // a stereo sound heard only on its left
+        }
+        struct Case {
+            Sound* sound;
+            double pan;
+            bool louderLeft;
+        } cases[] = {
+            {SoundFromSamples(mono, 22050, true), -1.0, true},
+            {SoundFromSamples(mono, 22050, true), 1.0, false},
+            {LoadSound(embed(wavBytes(2, 22050, stereo)), SOUND_LOOP), 1.0, false},
+        };
+        bool ok = true;
+        for (const Case& c : cases) {
+            if (!c.sound || !InitAudio()) _exit(3);
+            Channel* ch = CueSound(c.sound);
+            SetChannelPan(ch, c.pan);
+            ResumeChannel(ch);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ShutdownAudio();
+            double l = 0, r = 0;
+            if (!stereoEnergy(out, l, r)) _exit(4);
+            fprintf(stderr, "pan %+.0f: left %.3g right %.3g\n", c.pan, l, r);
+            ok = ok && (c.louderLeft ? l > 10 * r : r > 10 * l) && l + r > 0;
+        }
+        std::string cmd = "rm -rf '" + dir + "'";
+        if (std::system(cmd.c_str()) != 0) _exit(5);
+        if (ok) fprintf(stderr, "pan heard\n");
+        _exit(ok ? 0 : 1);
+    };
+    EXPECT_EXIT(measure(), ::testing::ExitedWithCode(0), "pan heard");
+}
+
+}  // namespace
