@@ -582,6 +582,11 @@ void DrawOval(double x, double y, double w, double h) {
 static void ScreenLine(float ax, float ay, float bx, float by, bool extendEnd) {
     double lw = g_state.lineWidth;
     if (!(lw > 0)) return;
+    // Through pixel centres, so a line at whole coordinates covers the pixels it names.
+    ax += 0.5f;
+    ay += 0.5f;
+    bx += 0.5f;
+    by += 0.5f;
     double dx = bx - ax, dy = by - ay, len = std::hypot(dx, dy);
     double ux = 1, uy = 0;
     if (len > 1e-9) {

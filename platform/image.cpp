@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 #include "platform/stream.h"
@@ -38,10 +39,14 @@ bool DecodePNG(const uint8_t* data, size_t length, Pixmap& out) {
 struct JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
+    bool truncated = false;
 };
 
 void JpegFail(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
-void JpegQuiet(j_common_ptr, int) {}
+// Warnings stay quiet, but a file that ends early is refused rather than padded with grey.
+void JpegQuiet(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegError*>(cinfo->err)->truncated = true;
+}
 
 bool DecodeJPEG(const uint8_t* data, size_t length, Pixmap& out) {
     jpeg_decompress_struct cinfo;
@@ -84,6 +89,11 @@ bool DecodeJPEG(const uint8_t* data, size_t length, Pixmap& out) {
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    if (err.truncated) {
+        delete pm;
+        delete row;
+        return false;
+    }
     out = std::move(*pm);
     delete pm;
     delete row;
