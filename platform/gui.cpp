@@ -329,6 +329,8 @@ bool InitGui() {
     setenv("GDK_BACKEND", "x11", 1);
     setenv("GDK_SCALE", "1", 1);
     setenv("GDK_DPI_SCALE", "1", 1);
+    // The rest of the program formats and parses numbers in the C locale; GTK must not change it.
+    gtk_disable_setlocale();
     if (!gtk_init_check(nullptr, nullptr)) return false;
     // Points become pixels as at 96 DPI, whatever the X server claims.
     GtkSettings* settings = gtk_settings_get_default();

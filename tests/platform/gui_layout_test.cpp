@@ -1,6 +1,7 @@
 // Windows and controls under a real X server (Xvfb): sizes, clipping, pictures, colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,13 +105,88 @@ TEST_F(GuiLayout, LabelTextIsCutAtItsRectangle) {
     EXPECT_EQ(outside, 0) << "nothing of the text leaks past the label";
 }
 
+// The box holding every pixel brighter than the background in a rectangle of a snapshot.
+struct Ink {
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+    bool any() const { return maxX >= 0; }
+};
+Ink inkIn(const Pixmap& shot, Rect r) {
+    Ink ink;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if (PixelR(shot.at(x, y)) > 128) {
+                ink.minX = std::min(ink.minX, x - r.x);
+                ink.maxX = std::max(ink.maxX, x - r.x);
+                ink.minY = std::min(ink.minY, y - r.y);
+                ink.maxY = std::max(ink.maxY, y - r.y);
+            }
+    return ink;
+}
+
+TEST_F(GuiLayout, LabelsAlignToTheTopAndWrapAtWords) {
+    Gadget* win = openWindow(400, 400);
+    SetGadgetColor(win, 0, 0, 0);
+    GuiFont* font = LibraryGuiFont("Arial", 12, true);
+    struct Case {
+        const char* what;
+        const char* text;
+        int style;
+        Rect r;
+    };
+    const Case cases[] = {
+        {"left", "II", LABEL_LEFT, {0, 0, 200, 80}},
+        {"centred", "II", LABEL_CENTER, {0, 100, 200, 80}},
+        {"right", "II", LABEL_RIGHT, {0, 200, 200, 80}},
+        {"wrapping", "IIII IIII IIII IIII", LABEL_LEFT, {220, 0, 60, 200}},
+        {"leading blanks kept", "        II", LABEL_LEFT, {220, 250, 150, 40}},
+    };
+    for (const Case& c : cases) {
+        Gadget* l = CreateLabel(c.text, c.r.x, c.r.y, c.r.w, c.r.h, win, c.style);
+        SetGadgetFont(l, font);
+        SetGadgetTextColor(l, 255, 255, 255);
+    }
+    Pixmap shot;
+    ASSERT_TRUE(GuiSnapshot(win, shot));
+    Ink left = inkIn(shot, cases[0].r), centre = inkIn(shot, cases[1].r), right = inkIn(shot, cases[2].r);
+    Ink wrap = inkIn(shot, cases[3].r), blanks = inkIn(shot, cases[4].r);
+    ASSERT_TRUE(left.any() && centre.any() && right.any() && wrap.any() && blanks.any());
+    EXPECT_LT(left.minX, 4);
+    EXPECT_NEAR((centre.minX + centre.maxX) / 2.0, 100, 3);
+    EXPECT_GT(right.maxX, 195);
+    for (const Ink& ink : {left, centre, right}) EXPECT_LT(ink.maxY, 25) << "text sits at the top, not in the middle";
+    // Four words of about 20 pixels in a 60-pixel label: more than one line, none cut at the side.
+    EXPECT_GT(wrap.maxY, 30);
+    EXPECT_LT(wrap.maxX, 59);
+    EXPECT_GT(blanks.minX, 15) << "repeated blanks are not collapsed";
+}
+
+TEST_F(GuiLayout, PointsMapToPixelsAtNinetySixDpi) {
+    Gadget* win = openWindow(300, 200);
+    SetGadgetColor(win, 0, 0, 0);
+    // 36 points are 48 pixels; the capital height of the Arial-metric face is 0.716 of that.
+    Gadget* l = CreateLabel("H", 10, 10, 200, 150, win);
+    SetGadgetFont(l, LibraryGuiFont("Arial", 36, true));
+    SetGadgetTextColor(l, 255, 255, 255);
+    Pixmap shot;
+    ASSERT_TRUE(GuiSnapshot(win, shot));
+    Ink ink = inkIn(shot, {10, 10, 200, 150});
+    ASSERT_TRUE(ink.any());
+    EXPECT_NEAR(ink.maxY - ink.minY + 1, 0.716 * 48, 2.0);
+}
+
 TEST_F(GuiLayout, BackgroundColoursFillTheirGadgets) {
     Gadget* win = openWindow(100, 100);
     SetGadgetColor(win, 120, 160, 200);
     Gadget* panel = CreatePanel(10, 10, 30, 30, win);
     SetGadgetColor(panel, 200, 20, 20);
+    Gadget* label = CreateLabel("", 50, 10, 30, 30, win);
+    SetGadgetColor(label, 20, 200, 20);
+    Gadget* button = CreateButton("", 50, 50, 40, 30, win);
+    SetGadgetColor(button, 60, 180, 60);
     Pixmap shot;
     ASSERT_TRUE(GuiSnapshot(win, shot));
+    EXPECT_EQ(shot.at(65, 25), PackRGBA(20, 200, 20));
+    EXPECT_EQ(shot.at(70, 65), PackRGBA(60, 180, 60)) << "the theme's gradient must not hide the colour";
     EXPECT_EQ(shot.at(5, 5), PackRGBA(120, 160, 200));
     EXPECT_EQ(shot.at(10, 10), PackRGBA(200, 20, 20));
     EXPECT_EQ(shot.at(39, 39), PackRGBA(200, 20, 20));
