@@ -9,4 +9,5 @@ void makeVehicles();    // locomotives, tenders, cars (side and top), wheels, be
 void makeScenery();     // track bed, portals, fuel station, walls, roundhouse, turntable, lights, smoke
 void makeLandscape();   // the plan of the whole line and the tunnel covers
 void makeContactSheet(const std::string& path);
+void writeEmbedList(const std::string& path);  // the .incbin listing for the game's build
 }  // namespace artgen

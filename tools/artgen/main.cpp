@@ -1,4 +1,4 @@
-// artgen <output dir> [--sheet <contact sheet png>]
+// artgen <output dir> [--sheet <contact sheet png>] [--embed <listing.S>]
 // Writes every embedded picture and sound of the game under <output dir>/Grafix/.
 #include <chrono>
 #include <cstdio>
@@ -11,12 +11,14 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: artgen <output dir> [--sheet <file.png>]\n");
+        std::fprintf(stderr, "usage: artgen <output dir> [--sheet <file.png>] [--embed <file.S>]\n");
         return 2;
     }
-    std::string sheet;
-    for (int i = 2; i + 1 < argc; i++)
+    std::string sheet, embed;
+    for (int i = 2; i + 1 < argc; i++) {
         if (std::strcmp(argv[i], "--sheet") == 0) sheet = argv[i + 1];
+        if (std::strcmp(argv[i], "--embed") == 0) embed = argv[i + 1];
+    }
     auto t0 = std::chrono::steady_clock::now();
     try {
         artgen::setOutputDir(argv[1]);
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
         artgen::makeScenery();
         artgen::makeLandscape();
         if (!sheet.empty()) artgen::makeContactSheet(sheet);
+        if (!embed.empty()) artgen::writeEmbedList(embed);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "artgen: %s\n", e.what());
         return 1;

@@ -1,0 +1,329 @@
+// The plan of the whole line (30720 x 352) and the eight tunnel covers, painted from the game's own
+// track tables so every rail lies where the simulation puts it.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/run_state.h"
+#include "sim/line_builder.h"
+#include "tools/artgen/artgen.h"
+#include "tools/artgen/canvas.h"
+#include "tools/artgen/landscape.h"
+#include "tools/artgen/registry.h"
+
+namespace artgen {
+
+namespace {
+
+constexpr int W = 30720, H = 352;
+
+// Smooth value noise, periodic-free, deterministic from integer lattice hashes.
+double lattice(int x, int y, uint32_t s) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + s * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return ((h ^ (h >> 16)) & 0xffff) / 65535.0;
+}
+double vnoise(double x, double y, uint32_t s) {
+    int xi = int(std::floor(x)), yi = int(std::floor(y));
+    double fx = x - xi, fy = y - yi;
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    double a = lattice(xi, yi, s), b = lattice(xi + 1, yi, s), c = lattice(xi, yi + 1, s), d = lattice(xi + 1, yi + 1, s);
+    return (a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy;
+}
+double fbm(double x, double y, uint32_t s) { return 0.55 * vnoise(x / 90, y / 90, s) + 0.3 * vnoise(x / 30, y / 30, s + 1) + 0.15 * vnoise(x / 8, y / 8, s + 2); }
+
+bool present(int x, int t) { return x > 0 && x < W && trackHeight[x][t] != 0.0f; }
+
+// Distance across the plan from (x, y) to the nearest other track (2-7) present at x.
+double otherTrackDistance(int x, double y) {
+    double d = 1e9;
+    if (x <= 0 || x >= W) return d;
+    for (int t = 2; t <= 7; t++)
+        if (present(x, t)) d = std::min(d, std::fabs(y - trackHeight[x][t]));
+    return d;
+}
+
+}  // namespace
+
+const int kCoverW[8] = {434, 435, 277, 502, 365, 368, 317, 459};
+const int kCoverH[8] = {352, 128, 352, 134, 385, 352, 352, 270};
+
+bool hillPixel(int i, int u, int v, uint8_t rgbOut[3]) {
+    const int w = kCoverW[i], h = kCoverH[i];
+    const int x = tunnelStart[i] + u;
+    const double y = tunnelPicY[i] + v;
+    const int xs = std::clamp(x, 1, W - 1);
+    const double y1 = trackHeight[xs][1];
+    const double dy = y - y1;
+    double taper = std::pow(std::sin(M_PI * (u + 0.5) / w), 0.6);
+    double up = (y1 - tunnelPicY[i] - 3), down = (tunnelPicY[i] + h - 3 - y1);
+    double wobble = 0.75 + 0.25 * vnoise(u / 23.0, v / 23.0, 50 + i);
+    double reachUp = 6 + std::max(0.0, up - 6) * taper * wobble;
+    double reachDown = 6 + std::max(0.0, down - 6) * taper * wobble;
+    bool inside = (dy <= 0 && -dy <= reachUp) || (dy > 0 && dy <= reachDown);
+    // Track 1 is always covered; other tracks through the same stretch stay in sight.
+    if (std::fabs(dy) > 5 && otherTrackDistance(x, y) < 8) inside = false;
+    if (std::fabs(dy) <= 5) inside = true;
+    if (!inside) return false;
+    double depth = dy <= 0 ? -dy / reachUp : dy / reachDown;   // 0 on the ridge line, 1 at the foot
+    double n = fbm(x, y, 77);
+    double light = 0.75 + 0.35 * (1 - depth) - 0.15 * (dy > 0 ? depth : 0) + 0.3 * (n - 0.5);
+    double rock = vnoise(x / 14.0, y / 14.0, 78) > 0.7 ? 1 : 0;
+    double r = (92 + 40 * rock) * light, g = (112 + 10 * rock) * light, b = (58 + 40 * rock) * light;
+    rgbOut[0] = uint8_t(std::clamp(r, 48.0, 255.0));
+    rgbOut[1] = uint8_t(std::clamp(g, 48.0, 255.0));
+    rgbOut[2] = uint8_t(std::clamp(b, 48.0, 255.0));
+    return true;
+}
+
+void prepareLine() {
+    static bool built = false;
+    if (built) return;
+    createRunState();
+    buildLine();
+    built = true;
+}
+
+namespace {
+
+void setPx(Canvas& c, int x, int y, const uint8_t p[3]) {
+    c.row(y)[x] = 0xff000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+}
+
+void ground(Canvas& c) {
+    for (int y = 0; y < H; y++) {
+        uint32_t* row = c.row(y);
+        for (int x = 0; x < W; x++) {
+            double n = fbm(x, y, 3);
+            double m = vnoise(x / 400.0, y / 400.0, 4);
+            double r = 70 + 40 * n + 30 * m, g = 100 + 45 * n + 10 * m, b = 44 + 20 * n;
+            double grain = (lattice(x, y, 9) - 0.5) * 10;
+            row[x] = 0xff000000u | uint32_t(std::clamp(r + grain, 20.0, 255.0)) << 16 |
+                     uint32_t(std::clamp(g + grain, 20.0, 255.0)) << 8 | uint32_t(std::clamp(b + grain, 20.0, 255.0));
+        }
+    }
+    cairo_surface_mark_dirty(c.surf);
+}
+
+void trees(Canvas& c) {
+    cairo_t* cr = c.cr;
+    seed(301);
+    for (int k = 0; k < 9000; k++) {
+        double x = urand() * W, y = 6 + urand() * (H - 12);
+        if (vnoise(x / 600, y / 600, 5) < 0.45) continue;  // woods in patches
+        bool clear = true;
+        int xi = int(x);
+        for (int t = 1; t <= 7 && clear; t++)
+            for (int dx = -14; dx <= 14 && clear; dx += 7)
+                if (present(xi + dx, t) && std::fabs(trackHeight[std::clamp(xi + dx, 1, W - 1)][t] - y) < 18) clear = false;
+        if (!clear) continue;
+        double r = 4 + urand() * 5;
+        circle(cr, x - 2, y - 2, r);  // shadow falls up and to the left
+        rgb(cr, 30, 50, 24, 0.5);
+        cairo_fill(cr);
+        circle(cr, x, y, r);
+        int g = 80 + int(urand() * 50);
+        rgb(cr, 34, g, 30);
+        cairo_fill(cr);
+        circle(cr, x + r * 0.3, y + r * 0.3, r * 0.5);
+        rgb(cr, 60, g + 30, 44);
+        cairo_fill(cr);
+    }
+}
+
+// Polylines along a track at an offset across it, one per run of present samples.
+void trackPath(cairo_t* cr, int t, double offset) {
+    bool open = false;
+    for (int x = 1; x < W; x++) {
+        if (!present(x, t)) {
+            open = false;
+            continue;
+        }
+        double a = trackAngle[x][t] * M_PI / 180;
+        double px = x - std::sin(a) * offset, py = trackHeight[x][t] + std::cos(a) * offset;
+        if (!open) cairo_move_to(cr, px, py);
+        else cairo_line_to(cr, px, py);
+        open = true;
+    }
+}
+
+void tracks(Canvas& c) {
+    cairo_t* cr = c.cr;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    // Ballast under every track, then sleepers, then the rails.
+    for (int t = 1; t <= 7; t++) {
+        cairo_new_path(cr);
+        trackPath(cr, t, 0);
+        rgb(cr, 132, 122, 104);
+        cairo_set_line_width(cr, 12);
+        cairo_stroke(cr);
+    }
+    for (int t = 1; t <= 7; t++) {
+        cairo_new_path(cr);
+        for (int x = 2; x < W; x += 3) {
+            if (!present(x, t)) continue;
+            double a = trackAngle[x][t] * M_PI / 180, y = trackHeight[x][t];
+            double nx = -std::sin(a), ny = std::cos(a);
+            cairo_move_to(cr, x + nx * 4.3, y + ny * 4.3);
+            cairo_line_to(cr, x - nx * 4.3, y - ny * 4.3);
+        }
+        rgb(cr, 96, 70, 46);
+        cairo_set_line_width(cr, 1.4);
+        cairo_stroke(cr);
+    }
+    for (int t = 1; t <= 7; t++)
+        for (double off : {-2.35, 2.35}) {
+            cairo_new_path(cr);
+            trackPath(cr, t, off);
+            rgb(cr, 214, 214, 220);
+            cairo_set_line_width(cr, 1.1);
+            cairo_stroke(cr);
+        }
+}
+
+void turntablePit(cairo_t* cr, double x, double y) {
+    circle(cr, x, y, 53);
+    rgb(cr, 90, 84, 70);
+    cairo_fill(cr);
+    circle(cr, x, y, 49);
+    rgb(cr, 64, 60, 52);
+    cairo_fill(cr);
+    circle(cr, x, y, 45);
+    rgb(cr, 190, 190, 196);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+}
+
+void roundhouseFloor(cairo_t* cr, double px, double py, double dir) {
+    // Stall floor under the roof sector: concrete with inspection pits along each stall.
+    const double r0 = 88, r1 = 220, a = 30 * M_PI / 180, mid = dir > 0 ? 0 : M_PI;
+    cairo_new_path(cr);
+    cairo_arc(cr, px, py, r1, mid - a, mid + a);
+    cairo_arc_negative(cr, px, py, r0, mid + a, mid - a);
+    cairo_close_path(cr);
+    rgb(cr, 150, 146, 138, 0.9);
+    cairo_fill(cr);
+}
+
+void fuelStation(cairo_t* cr, int x, int t) {
+    if (!present(x, t)) return;
+    double y = trackHeight[x][t];
+    double side = y > 40 ? -1 : 1;  // beside the track, on the side with room
+    double ty = y + side * 16;
+    circle(cr, x - 10 - 2, ty - 2, 7);
+    rgb(cr, 30, 40, 24, 0.5);
+    cairo_fill(cr);
+    circle(cr, x - 10, ty, 7);
+    rgb(cr, 140, 100, 64);
+    cairo_fill(cr);
+    circle(cr, x - 10, ty, 4);
+    rgb(cr, 110, 80, 50);
+    cairo_fill(cr);
+    rect(cr, x + 2, ty - 5, 16, 10);
+    rgb(cr, 70, 66, 62);
+    cairo_fill(cr);
+    rect(cr, x + 4, ty - 3, 12, 6);
+    rgb(cr, 46, 46, 48);
+    cairo_fill(cr);
+}
+
+void station(cairo_t* cr, double x, double y, double w, double h) {
+    // Platform along the lit area, building with a pitched roof beside it.
+    rect(cr, x - 6, y - 2, w + 12, h + 4);
+    rgb(cr, 170, 160, 140);
+    cairo_fill(cr);
+    double bw = w * 0.6, bx = x + (w - bw) / 2;
+    double by = y + h / 2 - 6;
+    rect(cr, bx - 2, by - 2, bw, 12);
+    rgb(cr, 60, 50, 40, 0.5);
+    cairo_fill(cr);
+    rect(cr, bx, by, bw, 6);
+    rgb(cr, 170, 70, 50);
+    cairo_fill(cr);
+    rect(cr, bx, by + 6, bw, 6);
+    rgb(cr, 130, 50, 38);
+    cairo_fill(cr);
+}
+
+void lampPost(cairo_t* cr, double x, double y) {
+    circle(cr, x - 1.5, y - 1.5, 2);
+    rgb(cr, 30, 30, 30, 0.5);
+    cairo_fill(cr);
+    circle(cr, x, y, 2);
+    rgb(cr, 60, 60, 64);
+    cairo_fill(cr);
+    circle(cr, x, y, 1);
+    rgb(cr, 230, 220, 160);
+    cairo_fill(cr);
+}
+
+}  // namespace
+
+void makeLandscape() {
+    prepareLine();
+    Canvas c(W, H);
+    ground(c);
+    cairo_t* cr = c.cr;
+    trees(c);
+    // Stations and platforms, under the night's lit areas.
+    const double st[8][4] = {{2082, 326, 92, 22}, {5133, 322, 90, 17}, {8904, 233, 84, 20}, {13187, 325, 90, 19},
+                             {16281, 6, 62, 16},  {21648, 326, 91, 21}, {25468, 326, 91, 20}, {28746, 327, 90, 20}};
+    for (auto& s : st) station(cr, s[0], s[1], s[2], s[3]);
+    roundhouseFloor(cr, 2345, 120, 1);
+    roundhouseFloor(cr, 28392, 104, -1);
+    turntablePit(cr, 2345, 120);
+    turntablePit(cr, 28392, 104);
+    tracks(c);
+    const int fuel[][4] = {{2243, 3, 5, 0}, {5682, 1, 4, 0}, {9407, 3, 1, 0}, {13842, 1, 3, 4}, {16286, 3, 0, 0}, {21875, 3, 5, 0}, {28532, 3, 5, 0}};
+    for (auto& f : fuel) fuelStation(cr, f[0], f[1]);
+    // Lamp posts where the night pass puts its glows.
+    for (int n = 0; n <= 4; n++) lampPost(cr, 1250 + 132 * n, 278);
+    for (int n = 0; n <= 2; n++) lampPost(cr, 5370 + 160 * n, 296);
+    for (int n = 0; n <= 3; n++) lampPost(cr, 8970 + 130 * n, 56);
+    for (int n = 0; n <= 2; n++) lampPost(cr, 13430 + 90 * n, 250 - 90 * n);
+    lampPost(cr, 13810, 54);
+    for (int n = 0; n <= 2; n++) lampPost(cr, 16252 + 157 * n, 50);
+    for (int n = 0; n <= 3; n++) lampPost(cr, 21740 + 110 * n, 281 - 74 * n);
+    lampPost(cr, 25513, 270);
+    for (int n = 0; n <= 3; n++) lampPost(cr, 28985 + 160 * n, 296.5);
+    lampPost(cr, 2505, 120 - 60);
+    lampPost(cr, 28232, 104 - 60);
+    cairo_surface_flush(c.surf);
+    // Hills over the tunnels, the same pixels the covers carry; the buried track shows as a dark line.
+    for (int i = 0; i < 8; i++) {
+        uint8_t p[3];
+        for (int v = 0; v < kCoverH[i]; v++) {
+            int y = tunnelPicY[i] + v;
+            if (y < 0 || y >= H) continue;
+            for (int u = 0; u < kCoverW[i]; u++) {
+                int x = tunnelStart[i] + u;
+                if (x < 0 || x >= W || !hillPixel(i, u, v, p)) continue;
+                if (present(x, 1) && std::fabs(y - trackHeight[x][1]) < 1.5) {
+                    for (auto& q : p) q = uint8_t(q * 0.6);
+                }
+                setPx(c, x, y, p);
+            }
+        }
+    }
+    cairo_surface_mark_dirty(c.surf);
+    save(c, "Grafix/Backgrds/BkTk60.jpg", Out::Flat);
+
+    for (int i = 0; i < 8; i++) {
+        Canvas t(kCoverW[i], kCoverH[i]);
+        uint8_t p[3];
+        for (int v = 0; v < kCoverH[i]; v++) {
+            uint32_t* row = t.row(v);
+            for (int u = 0; u < kCoverW[i]; u++)
+                row[u] = hillPixel(i, u, v, p) ? 0xff000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2] : 0;
+        }
+        cairo_surface_mark_dirty(t.surf);
+        char name[64];
+        std::snprintf(name, sizeof name, "Grafix/Backgrds/TUNN%d.jpg", i);
+        save(t, name, Out::Masked);
+    }
+}
+
+}  // namespace artgen

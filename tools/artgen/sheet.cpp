@@ -1,0 +1,134 @@
+// The contact sheet: every generated picture at a readable size with its name, for people to look at.
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "tools/artgen/artgen.h"
+#include "tools/artgen/canvas.h"
+#include "tools/artgen/registry.h"
+
+namespace artgen {
+
+namespace {
+
+// Decodes a generated file into a cairo surface; masked JPEGs get their black made transparent.
+cairo_surface_t* loadPicture(const Entry& e) {
+    std::string path = outputDir() + "/" + e.name;
+    if (e.format == PNG) return cairo_image_surface_create_from_png(path.c_str());
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw std::runtime_error("cannot read " + path);
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, f);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    int w = int(cinfo.output_width), h = int(cinfo.output_height);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    std::vector<unsigned char> line(size_t(w) * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        int y = int(cinfo.output_scanline);
+        JSAMPROW r = line.data();
+        jpeg_read_scanlines(&cinfo, &r, 1);
+        uint32_t* dst = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < w; x++) {
+            uint32_t R = line[x * 3], G = line[x * 3 + 1], B = line[x * 3 + 2];
+            bool clear = e.masked && R == 0 && G == 0 && B == 0;
+            dst[x] = clear ? 0 : 0xff000000u | R << 16 | G << 8 | B;
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(f);
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+void checker(cairo_t* cr, double x, double y, double w, double h) {
+    cairo_save(cr);
+    rect(cr, x, y, w, h);
+    cairo_clip(cr);
+    for (double yy = y; yy < y + h; yy += 8)
+        for (double xx = x; xx < x + w; xx += 8) {
+            bool odd = (int((xx - x) / 8) + int((yy - y) / 8)) & 1;
+            rgb(cr, odd ? 120 : 150, odd ? 140 : 170, odd ? 160 : 190);
+            rect(cr, xx, yy, 8, 8);
+            cairo_fill(cr);
+        }
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+void makeContactSheet(const std::string& path) {
+    const int W = 1920, cellW = 316, cellH = 260, cols = 6;
+    int pictures = 0;
+    for (const Entry& e : kFiles)
+        if ((e.format == PNG || e.format == JPEG) && std::string(e.name) != "Grafix/Backgrds/BkTk60.jpg") pictures++;
+    const int rows = (pictures + cols - 1) / cols;
+    const int stripH = 176 + 24, strips = 8;
+    const int H = 60 + strips * stripH + rows * cellH + 20;
+    Canvas c(W, H);
+    cairo_t* cr = c.cr;
+    fillRect(cr, 0, 0, W, H, 40, 44, 48);
+    rgb(cr, 240, 240, 240);
+    text(cr, "Ravelsby: generated pictures", 20, 40, 26);
+    double y = 60;
+    for (const Entry& e : kFiles) {
+        if (std::string(e.name) != "Grafix/Backgrds/BkTk60.jpg") continue;
+        cairo_surface_t* s = loadPicture(e);
+        for (int k = 0; k < strips; k++) {
+            rgb(cr, 230, 230, 230);
+            char label[96];
+            std::snprintf(label, sizeof label, "%s  x %d-%d (half size)", e.name, k * 3840, k * 3840 + 3839);
+            text(cr, label, 20, y + 17, 14, 0, false);
+            cairo_save(cr);
+            cairo_translate(cr, 0, y + 24);
+            cairo_scale(cr, 0.5, 0.5);
+            cairo_set_source_surface(cr, s, -k * 3840.0, 0);
+            rect(cr, 0, 0, 3840, 352);
+            cairo_fill(cr);
+            cairo_restore(cr);
+            y += stripH;
+        }
+        cairo_surface_destroy(s);
+    }
+    int n = 0;
+    for (const Entry& e : kFiles) {
+        if (!(e.format == PNG || e.format == JPEG) || std::string(e.name) == "Grafix/Backgrds/BkTk60.jpg") continue;
+        double cx = 10 + (n % cols) * cellW, cy = y + (n / cols) * cellH;
+        n++;
+        cairo_surface_t* s = loadPicture(e);
+        double iw = cairo_image_surface_get_width(s), ih = cairo_image_surface_get_height(s);
+        double k = std::min({1.0 * (cellW - 16) / iw, 1.0 * (cellH - 40) / ih, 2.0});
+        checker(cr, cx, cy, cellW - 16, cellH - 40);
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, k, k);
+        cairo_set_source_surface(cr, s, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), k > 1 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+        rect(cr, 0, 0, iw, ih);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(s);
+        rgb(cr, 235, 235, 235);
+        char label[96];
+        std::snprintf(label, sizeof label, "%s  %dx%d", e.name + 7, e.width, e.height);
+        text(cr, label, cx, cy + cellH - 22, 13, 0, false);
+    }
+    cairo_surface_flush(c.surf);
+    if (cairo_surface_write_to_png(c.surf, path.c_str()) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace artgen

@@ -1,8 +1,0 @@
-#include "tools/artgen/artgen.h"
-namespace artgen {
-
-
-void makeScenery() {}
-void makeLandscape() {}
-void makeContactSheet(const std::string&) {}
-}
