@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -14,7 +13,6 @@
 
 namespace {
 
-const std::chrono::steady_clock::time_point g_clockStart = std::chrono::steady_clock::now();
 std::function<int()> g_testClock;
 std::function<void(int)> g_testDelay;
 
@@ -22,10 +20,12 @@ std::function<void(int)> g_testDelay;
 
 int SystemMillis() {
     if (g_testClock) return g_testClock();
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                    g_clockStart).count();
-    // Counting from the start of the process keeps the value far from the Int limit; past it, it wraps.
-    return int(int32_t(uint32_t(uint64_t(ms))));
+    // Milliseconds since the system started, so seeds taken from it differ from one launch to the
+    // next; after about 24.8 days it wraps through the negative Ints, as a 32-bit count must.
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    uint64_t ms = uint64_t(t.tv_sec) * 1000u + uint64_t(t.tv_nsec) / 1000000u;
+    return int(int32_t(uint32_t(ms)));
 }
 
 void Delay(int ms) {
