@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,6 +132,44 @@ TEST_F(GuiEvents, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
     GuiPressKey(win, VK_RETURN);
     GuiPressKey(win, VK_ESCAPE);
     EXPECT_EQ(queued(), Events{});
+}
+
+TEST_F(GuiEvents, SpaceClicksAFocusedCheckBoxOrRadio) {
+    Gadget* win = openWindow(300, 100);
+    Gadget* box = CreateButton("box", 10, 10, 100, 20, win, BUTTON_CHECKBOX);
+    Gadget* radio = CreateButton("radio", 10, 40, 100, 20, win, BUTTON_RADIO);
+    ActivateGadget(box);
+    GuiPressKey(win, VK_SPACE);
+    ActivateGadget(radio);
+    GuiPressKey(win, VK_SPACE);
+    EXPECT_EQ(queued(), (Events{action(box), action(radio)}));
+    EXPECT_TRUE(GadgetSelected(box));
+    EXPECT_TRUE(GadgetSelected(radio));
+}
+
+// The X server's own pointer, moved and clicked as a user would; needs xdotool.
+TEST_F(GuiEvents, RealPointerClicksReachTheControlUnderThePointer) {
+    if (std::system("xdotool version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+    Gadget* win = openWindow(400, 200);
+    Gadget* panel = CreatePanel(100, 50, 250, 100, win, PANEL_SUNKEN);
+    Gadget* radio = CreateButton(" Medium", 10, 30, 200, 20, panel, BUTTON_RADIO);
+    Gadget* push = CreateButton("OK", 10, 150, 80, 30, win);
+    GuiProcessPending();
+    int wx, wy, ww, wh;
+    ASSERT_TRUE(GadgetGeometry(win, wx, wy, ww, wh));
+    auto clickAt = [&](int x, int y) {
+        std::string cmd = "xdotool mousemove " + std::to_string(wx + x) + " " + std::to_string(wy + y) + " click 1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        for (int i = 0; i < 20; ++i) {
+            GuiProcessPending();
+            Delay(5);
+        }
+    };
+    clickAt(100 + 1 + 10 + 5, 50 + 1 + 30 + 10);  // the radio's indicator, inside the panel's border
+    clickAt(10 + 40, 150 + 15);
+    clickAt(5, 5);  // bare window
+    EXPECT_EQ(queued(), (Events{action(radio), action(push)}));
+    EXPECT_TRUE(GadgetSelected(radio));
 }
 
 TEST_F(GuiEvents, KeysWithoutTheirButtonsDoNothing) {
