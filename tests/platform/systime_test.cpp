@@ -9,6 +9,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/audio.h"
+#include "platform/platform.h"
 #include "platform/systime.h"
 
 namespace {
@@ -184,6 +186,25 @@ TEST(SignalsDeathTest, FatalSignalPrintsItsNameAndExitsNonZero) {
             abort();
         },
         ::testing::ExitedWithCode(128 + SIGABRT), "SIGABRT");
+}
+
+// Start-up touches SDL and OpenAL for the whole process, so it runs in a fresh one.
+TEST(StartupDeathTest, WithoutADisplayThePlatformStillStarts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto start = [] {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        bool ok = InitPlatform();
+        ok = ok && AudioDeviceOpen();
+        raise(SIGTERM);  // handled, not fatal
+        ok = ok && TerminateRequested();
+        ShutdownPlatform();
+        ok = ok && !AudioDeviceOpen();
+        if (ok) fprintf(stderr, "started\n");
+        _exit(ok ? 0 : 1);
+    };
+    EXPECT_EXIT(start(), ::testing::ExitedWithCode(0), "started");
 }
 
 TEST(SortList, StableInBothDirections) {
