@@ -6,6 +6,8 @@
 
 #include "core/display_modes.h"
 #include "core/run_state.h"
+#include "core/startup.h"
+#include "platform/gui.h"
 
 namespace {
 
@@ -106,6 +108,32 @@ TEST_F(DisplayModes, DefaultSizeAndColourDepth) {
     ASSERT_TRUE(listDisplayModes(input, kDesktop));
     EXPECT_EQ(screenWidth, 1111);
     EXPECT_EQ(screenHeight, 900);
+}
+
+}  // namespace
+
+namespace {
+
+struct Quit { int code; };
+
+// The message window waits for its way out: every one ends the program with 0, other events wait on.
+TEST(ScreenTooNarrow, EveryWayOutEndsTheProgram) {
+    if (!InitGui()) GTEST_SKIP() << "no display";
+    setExitRoutine([](int code) { throw Quit{code}; });
+    for (int way : {EVENT_WINDOWCLOSE, EVENT_APPTERMINATE}) {
+        PostEvent(EVENT_GADGETACTION, nullptr);  // not from its OK button: ignored
+        PostEvent(EVENT_TIMERTICK, nullptr);
+        PostEvent(way, nullptr);
+        int code = -1;
+        try {
+            showScreenTooNarrow();
+        } catch (const Quit& q) {
+            code = q.code;
+        }
+        EXPECT_EQ(code, 0) << way;
+        EXPECT_EQ(PollEvent(), EVENT_NONE) << "the earlier events were consumed first";
+    }
+    setExitRoutine(nullptr);
 }
 
 }  // namespace
