@@ -45,6 +45,7 @@ struct Gadget {
     GtkWidget* styled = nullptr;   // the widget colours and fonts go to
     GtkWidget* box = nullptr;      // the RvBox children go into (windows, panels, a scroll panel's client)
     GtkWidget* list = nullptr;     // the GtkListBox of a list box
+    bool revealSelection = false;  // scroll the selected entry into view once the list is laid out
     GtkWidget* radioLeader = nullptr;  // hidden member of this container's radio group: "none selected"
     Gadget* client = nullptr;      // a scroll panel's client panel
     Gadget* defaultButton = nullptr;  // windows: Enter
@@ -266,6 +267,23 @@ void collect(Gadget* g, std::vector<Gadget*>& out) {
 }
 
 int rowIndex(GtkListBoxRow* row) { return row ? gtk_list_box_row_get_index(row) : -1; }
+
+// Scrolls the list so its selected entry shows; false while the rows have no place yet.
+bool revealSelected(Gadget* g) {
+    GtkListBoxRow* row = gtk_list_box_get_selected_row(GTK_LIST_BOX(g->list));
+    if (!row) return true;
+    int h = gtk_widget_get_allocated_height(GTK_WIDGET(row));
+    int x = 0, y = 0;
+    if (h <= 1 || !gtk_widget_translate_coordinates(GTK_WIDGET(row), g->list, 0, 0, &x, &y)) return false;
+    GtkAdjustment* adj = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(g->widget));
+    if (adj) gtk_adjustment_clamp_page(adj, y, y + h);
+    return true;
+}
+
+void onListAllocated(GtkWidget*, GdkRectangle*, gpointer data) {
+    Gadget* g = static_cast<Gadget*>(data);
+    if (g->revealSelection && revealSelected(g)) g->revealSelection = false;
+}
 
 void stopTimer(GuiTimer* t) {
     if (!t || t->stopped) return;
@@ -504,6 +522,7 @@ Gadget* CreateListBox(int x, int y, int w, int h, Gadget* parent) {
     gtk_list_box_set_selection_mode(GTK_LIST_BOX(g->list), GTK_SELECTION_BROWSE);
     gtk_container_add(GTK_CONTAINER(sw), g->list);
     gtk_widget_show(g->list);
+    g_signal_connect(g->list, "size-allocate", G_CALLBACK(onListAllocated), g);
     g->widget = sw;
     g->styled = g->list;
     return attach(parent, g);
@@ -695,7 +714,11 @@ void SelectGadgetItem(Gadget* listBox, int index) {
     if (!row) return;
     Suppress quiet;
     gtk_list_box_select_row(GTK_LIST_BOX(listBox->list), row);
-    if (gtk_widget_has_focus(listBox->list) || gtk_widget_is_focus(listBox->list)) gtk_widget_grab_focus(GTK_WIDGET(row));
+    // The keyboard cursor follows when the focus is in the list, so arrow keys go on from here.
+    GtkWidget* top = gtk_widget_get_toplevel(listBox->list);
+    GtkWidget* focus = GTK_IS_WINDOW(top) ? gtk_window_get_focus(GTK_WINDOW(top)) : nullptr;
+    if (focus && (focus == listBox->list || gtk_widget_is_ancestor(focus, listBox->list))) gtk_widget_grab_focus(GTK_WIDGET(row));
+    listBox->revealSelection = !revealSelected(listBox);
 }
 
 int SelectedGadgetItem(Gadget* listBox) {

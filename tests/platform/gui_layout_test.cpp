@@ -276,6 +276,29 @@ TEST_F(GuiLayout, ListBoxAlwaysHasASelectionOnceFilled) {
     EXPECT_EQ(PollEvent(), EVENT_NONE) << "filling and selecting are the program's own changes";
 }
 
+TEST_F(GuiLayout, ListBoxScrollsItsSelectionIntoView) {
+    Gadget* win = openWindow(300, 300);
+    SetGadgetColor(win, 0, 0, 0);
+    Gadget* list = CreateListBox(0, 0, 200, 200, win);
+    for (int i = 0; i < 30; ++i) AddGadgetItem(list, std::to_string(1920 - 40 * i) + " x 600");
+    ActivateGadget(list);
+    SelectGadgetItem(list, 25);
+    Pixmap shot;
+    ASSERT_TRUE(GuiSnapshot(win, shot));
+    // The theme marks the selected row with its selection colour, a saturated blue.
+    auto selectedRows = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < 180; ++x) {
+                uint32_t p = shot.at(x, y);
+                n += PixelB(p) > 180 && PixelR(p) < 120;
+            }
+        return n;
+    };
+    EXPECT_GT(selectedRows(0, 200), 200) << "entry 25 of 30 shows";
+    EXPECT_EQ(selectedRows(0, 20), 0) << "the list no longer starts at entry 0";
+}
+
 TEST_F(GuiLayout, TextAndEnabledState) {
     Gadget* win = openWindow(300, 100);
     Gadget* b = CreateButton("Setup", 0, 0, 100, 30, win);
