@@ -58,8 +58,6 @@ void vehicleLine(std::ostringstream& o, int k) {
 
 void initWorld() {
     if (g_ready) return;
-    createRunState();
-    buildLine();
     UseRecordingAudio();
     for (int c = 1; c <= 12; ++c)
         if (c != 8 && !chan[c]) chan[c] = AllocChannel();
@@ -70,6 +68,9 @@ void initWorld() {
 
 void newGame(const GameSetup& s) {
     initWorld();
+    // a clean run state and line every time (other tests may have changed either)
+    createRunState();
+    buildLine();
     gameMode = toByte(s.mode);
     startStation = toByte(s.station);
     startEastbound = s.eastbound ? 1 : 0;

@@ -18,11 +18,11 @@ struct GameSetup {
     int slope = 1;           // slopeSetting 0-3
 };
 
-// Once per process: the run state with its constant tables, the line, recording audio with a
-// channel on every sound channel, a 1280 x 720 screen for the pointer's arithmetic, and a test clock.
+// Once per process: recording audio with a channel on every sound channel and a test clock.
 void initWorld();
 
-// A new game as the start of a run makes it: placement, the start counters, the trains.
+// A new game as the start of a run makes it, on a fresh run state (its defaults) and line, with a
+// 1280 x 720 screen for the pointer's arithmetic: placement, the start counters, the trains.
 void newGame(const GameSetup& setup);
 
 // One play frame of `ms` milliseconds: controls, dynamics, pairs, then the frame clock and the
