@@ -45,6 +45,7 @@ protected:
 };
 
 inline void putInt(std::vector<uint8_t>& b, size_t at, int32_t v) {
+    if (at + 4 > b.size()) b.resize(at + 4, 0);
     uint32_t u = static_cast<uint32_t>(v);
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(u >> (8 * i));
 }

@@ -116,7 +116,9 @@ TEST_F(SavedGame, NoUsableGameRequestsANewOne) {
         viewTrainPos = 0;
         readSavedGame();
         EXPECT_EQ(newGameRequest, 1) << c.name;
-        if (c.file.size() < 3260) EXPECT_EQ(vehPos[1], 0.0f) << c.name << ": nothing partly loaded";
+        if (c.file.size() < 3260) {
+            EXPECT_EQ(vehPos[1], 0.0f) << c.name << ": nothing partly loaded";
+        }
     }
 }
 
