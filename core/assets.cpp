@@ -103,6 +103,11 @@ const SlotFile kCarSide[] = {
     {41, "Incbin::Grafix/TankSide.png"},
 };
 
+// Load flags 3 (loop + hardware buffer) and 2 (hardware buffer only): the audio layer has no
+// hardware buffers, so only the loop flag is passed, by the layer's own name for it.
+constexpr int kLoop = SOUND_LOOP;
+constexpr int kOnce = 0;
+
 // Allocates the channel, cues the sound on it (paused) and sets its volume when one is given.
 void cue(int ch, Sound* s, double volume = -1) {
     chan[ch] = AllocChannel();
@@ -154,22 +159,22 @@ void loadPictures() {
 }
 
 void loadSounds() {
-    sndSteam200 = LoadSound("Incbin::Grafix/Steam200.ogg", 3);
+    sndSteam200 = LoadSound("Incbin::Grafix/Steam200.ogg", kLoop);
     for (int ch = 1; ch <= 4; ch++) cue(ch, sndSteam200);
-    sndCrash = LoadSound("Incbin::Grafix/Crash.ogg", 2);
+    sndCrash = LoadSound("Incbin::Grafix/Crash.ogg", kOnce);
     cue(5, sndCrash);
-    sndBellDingDong = LoadSound("Incbin::Grafix/BellDingDong.wav", 2);
+    sndBellDingDong = LoadSound("Incbin::Grafix/BellDingDong.wav", kOnce);
     cue(6, sndBellDingDong);
-    sndWhsOgg = LoadSound("Incbin::Grafix/WhsOgg.ogg", 3);
+    sndWhsOgg = LoadSound("Incbin::Grafix/WhsOgg.ogg", kLoop);
     cue(7, sndWhsOgg, 0.975);
-    sndRain = LoadSound("Incbin::Grafix/Rain.wav", 3);
+    sndRain = LoadSound("Incbin::Grafix/Rain.wav", kLoop);
     cue(9, sndRain);
-    sndMetal = LoadSound("Incbin::Grafix/Metal.ogg", 3);
+    sndMetal = LoadSound("Incbin::Grafix/Metal.ogg", kLoop);
     cue(10, sndMetal);
-    sndRockSlide = LoadSound("Incbin::Grafix/RockSlide.ogg", 3);
+    sndRockSlide = LoadSound("Incbin::Grafix/RockSlide.ogg", kLoop);
     cue(11, sndRockSlide, 2.0);
     // The coupling bump is played as a one-shot on its own channel: nothing is cued there.
-    sndCoupling = LoadSound("Incbin::Grafix/Coupling.ogg", 2);
+    sndCoupling = LoadSound("Incbin::Grafix/Coupling.ogg", kOnce);
     cue(12, nullptr, 2.8);
 }
 

@@ -319,6 +319,17 @@ void makeLandscape() {
             for (int u = 0; u < kCoverW[i]; u++)
                 row[u] = hillPixel(i, u, v, p) ? 0xff000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2] : 0;
         }
+        // Close pinholes the hill's edge noise leaves: the mask would show them as holes.
+        for (int pass = 0; pass < 2; pass++)
+            for (int v = 1; v + 1 < kCoverH[i]; v++)
+                for (int u = 1; u + 1 < kCoverW[i]; u++) {
+                    uint32_t* row = t.row(v);
+                    if (row[u]) continue;
+                    uint32_t n[4] = {row[u - 1], row[u + 1], t.row(v - 1)[u], t.row(v + 1)[u]};
+                    int solid = 0;
+                    for (uint32_t q : n) solid += q != 0;
+                    if (solid >= 3) row[u] = n[0] ? n[0] : n[1] ? n[1] : n[2];
+                }
         cairo_surface_mark_dirty(t.surf);
         char name[64];
         std::snprintf(name, sizeof name, "Grafix/Backgrds/TUNN%d.jpg", i);
