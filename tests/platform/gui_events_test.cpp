@@ -147,13 +147,17 @@ TEST_F(GuiEvents, SpaceClicksAFocusedCheckBoxOrRadio) {
     EXPECT_TRUE(GadgetSelected(radio));
 }
 
-// The X server's own pointer, moved and clicked as a user would; needs xdotool.
-TEST_F(GuiEvents, RealPointerClicksReachTheControlUnderThePointer) {
+// The X server's own pointer, moved and clicked as a user would (XTest, through xdotool). The window
+// sits in the desktop's bottom-right corner, away from the centred windows of other test programs
+// that may share the display.
+TEST_F(GuiEvents, PointerClicksReachTheControlUnderThePointer) {
     if (std::system("xdotool version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
-    Gadget* win = openWindow(400, 200);
+    Gadget* d = Desktop();
+    Gadget* win = openWindow(400, 200, WINDOW_TITLEBAR, GadgetWidth(d) - 420, GadgetHeight(d) - 220);
     Gadget* panel = CreatePanel(100, 50, 250, 100, win, PANEL_SUNKEN);
     Gadget* radio = CreateButton(" Medium", 10, 30, 200, 20, panel, BUTTON_RADIO);
     Gadget* push = CreateButton("OK", 10, 150, 80, 30, win);
+    ActivateGadget(win);
     GuiProcessPending();
     int wx, wy, ww, wh;
     ASSERT_TRUE(GadgetGeometry(win, wx, wy, ww, wh));
@@ -167,7 +171,8 @@ TEST_F(GuiEvents, RealPointerClicksReachTheControlUnderThePointer) {
     };
     clickAt(100 + 1 + 10 + 5, 50 + 1 + 30 + 10);  // the radio's indicator, inside the panel's border
     clickAt(10 + 40, 150 + 15);
-    clickAt(5, 5);  // bare window
+    clickAt(5, 5);     // bare window
+    clickAt(95, 165);  // just right of the push button
     EXPECT_EQ(queued(), (Events{action(radio), action(push)}));
     EXPECT_TRUE(GadgetSelected(radio));
 }

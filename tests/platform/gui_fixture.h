@@ -18,8 +18,8 @@ protected:
         GuiProcessPending();
         drain();
     }
-    Gadget* openWindow(int w, int h, int style = WINDOW_TITLEBAR) {
-        Gadget* win = CreateGuiWindow("test", 0, 0, w, h, nullptr, style);
+    Gadget* openWindow(int w, int h, int style = WINDOW_TITLEBAR, int x = 0, int y = 0) {
+        Gadget* win = CreateGuiWindow("test", x, y, w, h, nullptr, style);
         if (win) windows_.push_back(win);
         GuiProcessPending();
         return win;
