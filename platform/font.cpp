@@ -208,17 +208,6 @@ FT_Library FreeTypeLibrary() {
     return lib;
 }
 
-// TEMPORARY until platform/stream.cpp defines LoadBytes: plain files only.
-bool ReadFontBytes(const std::string& url, std::vector<uint8_t>& out) {
-    FILE* f = std::fopen(url.c_str(), "rb");
-    if (!f) return false;
-    out.clear();
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-    std::fclose(f);
-    return true;
-}
 
 // Text bytes as UTF-8 where they are valid UTF-8, else as Latin-1.
 std::vector<uint32_t> Codepoints(const std::string& s) {
@@ -292,7 +281,7 @@ ImageFont* LoadImageFont(const std::string& url, int size, int style) {
     FT_Library lib = FreeTypeLibrary();
     if (!lib || size <= 0 || size > 1000) return nullptr;
     std::vector<uint8_t> bytes;
-    if (!ReadFontBytes(url, bytes) || bytes.empty()) return nullptr;
+    if (!LoadBytes(url, bytes) || bytes.empty()) return nullptr;
     FT_Face face = nullptr;
     if (FT_New_Memory_Face(lib, bytes.data(), FT_Long(bytes.size()), 0, &face) != 0) return nullptr;
     if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)) != 0) {

@@ -110,21 +110,10 @@ bool DecodePixmap(const uint8_t* data, size_t length, Pixmap& out) {
     return false;
 }
 
-// TEMPORARY until platform/stream.cpp defines LoadBytes: plain files only.
-static bool ReadWholeFile(const std::string& url, std::vector<uint8_t>& out) {
-    FILE* f = std::fopen(url.c_str(), "rb");
-    if (!f) return false;
-    out.clear();
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-    std::fclose(f);
-    return true;
-}
 
 Pixmap* LoadPixmap(const std::string& url) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(url, bytes)) return nullptr;
+    if (!LoadBytes(url, bytes)) return nullptr;
     auto pm = std::make_unique<Pixmap>();
     if (!DecodePixmap(bytes.data(), bytes.size(), *pm)) return nullptr;
     return pm.release();

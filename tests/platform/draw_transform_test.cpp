@@ -60,7 +60,7 @@ TEST_P(DrawTransform, EachTexelLandsWhereTheCompositionPutsIt) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DrawTransform, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Draw, DrawTransform, ::testing::Values(
     Placement{"plain", 0, 10, 10, 0, 0, 0, 0, 20, 20, 1, 0, 0, 0},
     Placement{"quarter turn", 90, 10, 10, 0, 0, 0, 0, 60, 30, 1, 0, 0, 0},
     Placement{"turn about handle", 30, 10, 10, 1, 1, 0, 0, 70, 60, 1, 0, 0, 0},
@@ -129,7 +129,7 @@ TEST_P(DrawBlend, MixesWithTheBackground) {
 }
 
 const uint32_t kSrc = PackRGBA(200, 100, 50), kDst = PackRGBA(100, 50, 200);
-INSTANTIATE_TEST_SUITE_P(Cases, DrawBlend, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Draw, DrawBlend, ::testing::Values(
     BlendCase{"solid ignores alpha", SOLIDBLEND, 0.3, -1, kSrc, kDst, kSrc},
     BlendCase{"solid ignores texel alpha", SOLIDBLEND, 1, 0, kSrc, kDst, kSrc},
     BlendCase{"alpha half", ALPHABLEND, 0.5, -1, kSrc, kDst, PackRGBA(150, 75, 125)},

@@ -1,0 +1,140 @@
+// Decoding PNG and JPEG, with fixtures written here by libpng and libjpeg.
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "draw_fixture.h"
+#include "platform/stream.h"
+
+namespace {
+
+std::vector<uint8_t> EncodeJpeg(const Pixmap& pm, int quality) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* buf = nullptr;
+    unsigned long len = 0;
+    jpeg_mem_dest(&c, &buf, &len);
+    c.image_width = JDIMENSION(pm.width);
+    c.image_height = JDIMENSION(pm.height);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, quality, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<uint8_t> row(size_t(pm.width) * 3);
+    while (c.next_scanline < c.image_height) {
+        for (int x = 0; x < pm.width; ++x) {
+            uint32_t p = pm.at(x, int(c.next_scanline));
+            row[x * 3] = uint8_t(PixelR(p));
+            row[x * 3 + 1] = uint8_t(PixelG(p));
+            row[x * 3 + 2] = uint8_t(PixelB(p));
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::vector<uint8_t> out(buf, buf + len);
+    free(buf);
+    return out;
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+Pixmap Gradient(int w, int h, bool withAlpha) {
+    Pixmap p = MakePixmap(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.at(x, y) = PackRGBA(x * 255 / std::max(1, w - 1), y * 255 / std::max(1, h - 1), 128,
+                                  withAlpha ? (x + y * 7) % 256 : 255);
+    return p;
+}
+
+TEST(ImageDecode, PngRoundTripKeepsEveryChannel) {
+    Pixmap src = Gradient(37, 11, true);
+    src.at(0, 0) = PackRGBA(0, 0, 0, 0);
+    std::string path = ::testing::TempDir() + "/rv_round_trip.png";
+    ASSERT_TRUE(SavePixmapPNG(src, path));
+    std::unique_ptr<Pixmap> back(LoadPixmap(path));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->width, 37);
+    EXPECT_EQ(back->height, 11);
+    EXPECT_EQ(back->pixels, src.pixels);
+    std::remove(path.c_str());
+}
+
+TEST(ImageDecode, JpegRoundTripIsCloseAndOpaque) {
+    Pixmap src = Gradient(64, 24, false);
+    std::vector<uint8_t> jpg = EncodeJpeg(src, 95);
+    Pixmap out;
+    ASSERT_TRUE(DecodePixmap(jpg.data(), jpg.size(), out));
+    ASSERT_EQ(out.width, 64);
+    ASSERT_EQ(out.height, 24);
+    int worst = 0;
+    for (size_t i = 0; i < src.pixels.size(); ++i) {
+        EXPECT_EQ(PixelA(out.pixels[i]), 255);
+        worst = std::max({worst, std::abs(PixelR(out.pixels[i]) - PixelR(src.pixels[i])),
+                          std::abs(PixelG(out.pixels[i]) - PixelG(src.pixels[i])),
+                          std::abs(PixelB(out.pixels[i]) - PixelB(src.pixels[i]))});
+    }
+    EXPECT_LE(worst, 12);
+}
+
+TEST(ImageDecode, RefusesWhatIsNotAWholePicture) {
+    Pixmap src = Gradient(40, 40, true);
+    std::string path = ::testing::TempDir() + "/rv_cut.png";
+    ASSERT_TRUE(SavePixmapPNG(src, path));
+    std::vector<uint8_t> png = ReadFile(path);
+    std::remove(path.c_str());
+    std::vector<uint8_t> jpg = EncodeJpeg(Gradient(40, 40, false), 90);
+    const uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"no known signature", std::vector<uint8_t>(junk, junk + sizeof junk)},
+        {"PNG signature only", std::vector<uint8_t>(png.begin(), png.begin() + 8)},
+        {"PNG cut in half", std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2)},
+        {"JPEG header only", std::vector<uint8_t>(jpg.begin(), jpg.begin() + 3)},
+        {"JPEG cut in half", std::vector<uint8_t>(jpg.begin(), jpg.begin() + jpg.size() / 2)},
+    };
+    for (const Case& c : cases) {
+        Pixmap out;
+        EXPECT_FALSE(DecodePixmap(c.bytes.data(), c.bytes.size(), out)) << c.name;
+    }
+    EXPECT_EQ(LoadPixmap(::testing::TempDir() + "/rv_no_such_file.png"), nullptr);
+    EXPECT_EQ(LoadImage(::testing::TempDir() + "/rv_no_such_file.png"), nullptr);
+}
+
+TEST(ImageDecode, LoadsEmbeddedFilesByName) {
+    static std::vector<uint8_t> jpg = EncodeJpeg(Gradient(8, 4, false), 90);
+    ASSERT_TRUE(RegisterIncbin("Grafix/test_decode.jpg", jpg.data(), jpg.size()));
+    std::unique_ptr<Pixmap> p(LoadPixmap("incbin::Grafix/test_decode.jpg"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->width, 8);
+    EXPECT_EQ(p->height, 4);
+}
+
+TEST(ImageDecode, MaskClearsOnlyPureBlack) {
+    Pixmap p = MakePixmap(4, 1);
+    p.at(0, 0) = PackRGBA(0, 0, 0, 255);
+    p.at(1, 0) = PackRGBA(0, 0, 1, 255);
+    p.at(2, 0) = PackRGBA(1, 0, 0, 255);
+    p.at(3, 0) = PackRGBA(0, 0, 0, 77);
+    ApplyMask(p);
+    EXPECT_EQ(PixelA(p.at(0, 0)), 0);
+    EXPECT_EQ(PixelA(p.at(1, 0)), 255);
+    EXPECT_EQ(PixelA(p.at(2, 0)), 255);
+    EXPECT_EQ(PixelA(p.at(3, 0)), 0);
+}
+
+}  // namespace
