@@ -166,7 +166,7 @@ std::string fontCss(const GuiFont* f) {
            (f->bold ? "bold" : "normal") + "; font-style: normal;";
 }
 
-void loadCss(GtkWidget* widget, GtkCssProvider*& provider, const std::string& body) {
+void loadCss(GtkWidget* widget, GtkCssProvider*& provider, const std::string& body, const std::string& disabled = {}) {
     if (!provider) {
         provider = gtk_css_provider_new();
         gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(provider),
@@ -174,19 +174,30 @@ void loadCss(GtkWidget* widget, GtkCssProvider*& provider, const std::string& bo
     }
     // The widget's own node only, not its inner nodes (a check box's indicator keeps its look).
     const char* node = gtk_widget_class_get_css_name(GTK_WIDGET_GET_CLASS(widget));
-    std::string css = std::string(node ? node : "*") + " { " + body + " }";
-    gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+    std::string sel = node ? node : "*";
+    std::string css = sel + " { " + body + " }";
+    if (!disabled.empty()) css += " " + sel + ":disabled { " + disabled + " }";
+    GError* error = nullptr;
+    if (!gtk_css_provider_load_from_data(provider, css.c_str(), -1, &error)) {
+        std::fprintf(stderr, "gui: style rejected (%s): %s\n", error ? error->message : "?", css.c_str());
+        g_clear_error(&error);
+    }
 }
 
 void restyle(Gadget* g) {
     if (!g->styled) return;
-    std::string body, text;
+    std::string body, text, disabled;
     if (g->background.set) body += "background-color: " + cssColour(g->background) + "; background-image: none;";
-    if (g->foreground.set) text += "color: " + cssColour(g->foreground) + ";";
+    if (g->foreground.set) {
+        const Colour& c = g->foreground;
+        text += "color: " + cssColour(c) + ";";
+        // A disabled control still has to look disabled in its own colour.
+        disabled = "color: rgba(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ",0.5);";
+    }
     text += fontCss(g->font);
-    loadCss(g->styled, g->css, body + text);
+    loadCss(g->styled, g->css, body + text, disabled);
     // A button's caption is a label of its own; themes may colour labels directly, so style it too.
-    if (g->caption && !text.empty()) loadCss(g->caption, g->labelCss, text);
+    if (g->caption && !text.empty()) loadCss(g->caption, g->labelCss, text, disabled);
 }
 
 // ---- signals ----

@@ -174,6 +174,31 @@ TEST_F(GuiLayout, PointsMapToPixelsAtNinetySixDpi) {
     EXPECT_NEAR(ink.maxY - ink.minY + 1, 0.716 * 48, 2.0);
 }
 
+TEST_F(GuiLayout, DisabledControlsDimTheirOwnTextColour) {
+    Gadget* win = openWindow(300, 100);
+    SetGadgetColor(win, 0, 0, 0);
+    GuiFont* font = LibraryGuiFont("Arial", 20, true);
+    Gadget* on = CreateLabel("HHHH", 0, 0, 140, 40, win);
+    Gadget* off = CreateButton("HHHH", 150, 0, 140, 40, win, BUTTON_CHECKBOX);
+    for (Gadget* g : {on, off}) {
+        SetGadgetFont(g, font);
+        SetGadgetTextColor(g, 255, 255, 255);
+    }
+    DisableGadget(off);
+    Pixmap shot;
+    ASSERT_TRUE(GuiSnapshot(win, shot));
+    auto brightest = [&](int x0, int x1) {
+        int m = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = x0; x < x1; ++x) m = std::max(m, PixelR(shot.at(x, y)));
+        return m;
+    };
+    EXPECT_EQ(brightest(0, 140), 255);
+    int dim = brightest(180, 290);  // the caption, right of the indicator
+    EXPECT_GT(dim, 90);
+    EXPECT_LT(dim, 170);
+}
+
 TEST_F(GuiLayout, BackgroundColoursFillTheirGadgets) {
     Gadget* win = openWindow(100, 100);
     SetGadgetColor(win, 120, 160, 200);
