@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +114,7 @@ gboolean onTerminateWake(gint fd, GIOCondition cond, gpointer) {
     bool eof = false;
     while (poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
         ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             eof = true;
             break;
