@@ -77,6 +77,8 @@ void showHelpPage() {
 }
 
 bool runPlayFrame() {
+    // Keys and mouse are read once per frame, before anything acts on them.
+    PollInput();
     if (TerminateRequested() || WindowCloseRequested()) endRunOnTerminate();
 
     if (helpShown != 0) {
