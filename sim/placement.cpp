@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/saved_game.h"
 #include "platform/systime.h"
 #include "screen/play_state.h"
 #include "sim/robots.h"
@@ -342,6 +343,7 @@ int placeVehiclesForNewGame() {
     keyDownLatch = 1;
     keyUpLatch = 0;
     gameTime = 0;
+    clearHistoryColumns();  // saving on quit must not rewind into the previous game
     if (secondTrain) scheduleRobotStart();
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "core/assets.h"
 #include "core/screens.h"
+#include "frontend/title_screen.h"
 #include "platform/audio.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -12,10 +13,6 @@
 #include "sim/sim_state.h"
 #include "sim/track_lookup.h"
 #include "sim/weather_zoom.h"
-
-// --- connection to the front end: the title screen (frontend/title_screen.h once it exists) ---
-void runTitleScreen() __attribute__((weak));
-// ---
 
 Byte keyRepeat = 0;
 Int turntableTurning[4] = {0, 0, 0, 0};
@@ -141,7 +138,7 @@ bool escapeKey() {
         if (c != 8 && chan[c]) PauseChannel(chan[c]);  // the coupling bump (12) plays on
     EndGraphics();
     ShowMouse();
-    if (runTitleScreen) handOver(runTitleScreen);
+    handOver(runTitleScreen);
     return true;
 }
 
