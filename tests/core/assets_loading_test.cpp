@@ -103,7 +103,9 @@ TEST_F(AssetLoading, OnlyTheKindsSlotsHoldPictures) {
     EXPECT_EQ(imgWheel[0], nullptr);
     EXPECT_EQ(imgWheel[2], nullptr);
     for (int i = 1; i <= 4; i++)
-        if (i != 2) EXPECT_NE(imgWheel[i], nullptr) << i;
+        if (i != 2) {
+            EXPECT_NE(imgWheel[i], nullptr) << i;
+        }
     for (int i = 0; i < 10; i++) EXPECT_EQ(imgTunnel[i] != nullptr, i < 8) << i;
 }
 
