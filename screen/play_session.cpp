@@ -37,19 +37,11 @@ void selectDriver(bool direct3D) {
     }
 }
 
+// OpenGraphics itself falls back to the desktop mode and then to the other driver.
 bool openPlayGraphics() {
-    const int hz = DesktopHertz();
-    if (driverOverride != 0) {
-        SetGraphicsDriver(driverOverride, kBackBufferFlag);
-        return OpenGraphics(screenWidth, screenHeight, colourDepth, hz, kBackBufferFlag);
-    }
-    const bool direct3D = useDirect3D == 1;
-    selectDriver(direct3D);
-    if (OpenGraphics(screenWidth, screenHeight, colourDepth, hz, kBackBufferFlag)) return true;
-    // The chosen driver could not open: the other one may.
-    EndGraphics();
-    selectDriver(!direct3D);
-    return OpenGraphics(screenWidth, screenHeight, colourDepth, hz, kBackBufferFlag);
+    if (driverOverride != 0) SetGraphicsDriver(driverOverride, kBackBufferFlag);
+    else selectDriver(useDirect3D == 1);
+    return OpenGraphics(screenWidth, screenHeight, colourDepth, DesktopHertz(), kBackBufferFlag);
 }
 
 struct SpriteShape { enum Kind { Rect, Oval, Line } kind; double a, b, c, d; };

@@ -172,3 +172,24 @@ TEST(PlayTerminate, SignalEndsTheRunAndTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayStart, GraphicsThatCannotOpenReturnToTheTitle) {
+    freshPlayState();
+    handOver(nullptr);
+    screenWidth = 0;  // the off-screen driver has no mode to fall back to
+    screenHeight = 0;
+    setPlayDriverOverride(OffscreenDriver());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(beginPlaySession());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("title screen"), std::string::npos) << err;
+    EXPECT_EQ(pendingScreen(), &runTitleScreen);
+    EXPECT_FALSE(GraphicsOpen());
+    EXPECT_EQ(firstSession, 1) << "nothing of the run was prepared";
+    setPlayDriverOverride(0);
+    handOver(nullptr);
+}
+
+}  // namespace
