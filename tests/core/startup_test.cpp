@@ -10,6 +10,7 @@
 #include "core/settings_file.h"
 #include "core/startup.h"
 #include "platform/platform.h"
+#include "sim/sim_state.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ protected:
         root = tmpl;
         oldCwd = std::filesystem::current_path();
         setenv("XDG_DATA_HOME", root.c_str(), 1);
+        viewTrainPos = 0;  // as at the start of a process (the run state's reset leaves it)
     }
     void TearDown() override {
         std::filesystem::current_path(oldCwd);
