@@ -211,3 +211,26 @@ TEST_F(Engine, ChuffChannel) {
     st = GetChannelState(chan[1]);
     EXPECT_FALSE(st.playing && !st.paused);
 }
+
+// W raises the whistle level 12 a frame while held; the engine counts it down and, on reaching 1,
+// stops the shared whistle channel ready to start again.
+TEST_F(Engine, WhistleCountsDownAndStops) {
+    optOtherSounds = 1;
+    InjectKeyDown('W');
+    for (int f = 0; f < 5; ++f) {
+        handlePlayControls();
+        updateSteamEngine(1);
+    }
+    EXPECT_EQ(trainWhistle[1], 5 * 11);
+    InjectKeyUp('W');
+    SetChannelPan(chan[7], 0.7);
+    int frames = 0;
+    while (trainWhistle[1] > 1 && frames < 100) {
+        updateSteamEngine(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 5 * 11 - 1);
+    const ChannelState st = GetChannelState(chan[7]);
+    EXPECT_FALSE(st.playing && !st.paused);
+    EXPECT_EQ(st.pan, 0.0);
+}
