@@ -532,6 +532,7 @@ void DrawImageRegion(Image* img, int frame, double rx, double ry, double rw, dou
     FrameTextures* ft = EnsureTextures(img, frame);
     if (!ft) return;
     Affine m = ObjectAffine(g_state.ox + x, g_state.oy + y, rotate, true);
+    ScissorRect clip = CurrentClip();
     for (const TexCell& c : ft->cells) {
         if (!c.tex) continue;
         double x0 = std::max<double>(rx, c.x), y0 = std::max<double>(ry, c.y);
@@ -540,7 +541,13 @@ void DrawImageRegion(Image* img, int frame, double rx, double ry, double rw, dou
         // local coordinates of the texel rectangle, and its place in the uploaded texture
         double L0 = lx + (x0 - rx), T0 = ly + (y0 - ry), L1 = lx + (x1 - rx), T1 = ly + (y1 - ry);
         double u0 = (x0 - c.tx) / c.tw, v0 = (y0 - c.ty) / c.th, u1 = (x1 - c.tx) / c.tw, v1 = (y1 - c.ty) / c.th;
-        SubmitQuad(c.tex, Vert(m, L0, T0, u0, v0), Vert(m, L1, T0, u1, v0), Vert(m, L1, T1, u1, v1), Vert(m, L0, T1, u0, v1));
+        DrawVertex q0 = Vert(m, L0, T0, u0, v0), q1 = Vert(m, L1, T0, u1, v0), q2 = Vert(m, L1, T1, u1, v1),
+                   q3 = Vert(m, L0, T1, u0, v1);
+        // Cells of a long picture that are off the screen cost nothing.
+        float minx = std::min({q0.x, q1.x, q2.x, q3.x}), maxx = std::max({q0.x, q1.x, q2.x, q3.x});
+        float miny = std::min({q0.y, q1.y, q2.y, q3.y}), maxy = std::max({q0.y, q1.y, q2.y, q3.y});
+        if (maxx < clip.x || minx > clip.x + clip.w || maxy < clip.y || miny > clip.y + clip.h) continue;
+        SubmitQuad(c.tex, q0, q1, q2, q3);
     }
 }
 

@@ -37,7 +37,8 @@ public:
     virtual bool Read(int x, int y, int w, int h, Pixmap& out) = 0;  // inside the screen only
     // Shows the frame; returns true when the present waited for vertical sync.
     virtual bool Present(int sync) = 0;
-    virtual void Finish() {}  // wait until everything submitted is drawn (benchmarks)
+    virtual void Finish() {}       // wait until everything submitted is drawn (benchmarks)
+    virtual void ForgetState() {}  // the device state was changed behind the driver's back
 };
 
 DrawDriver* NewSoftDriver();

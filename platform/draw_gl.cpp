@@ -158,10 +158,21 @@ public:
         Flush();
         glFinish();
     }
+    void ForgetState() override {
+        Flush();
+        appliedValid_ = false;
+    }
 
 private:
     void Flush() {
         if (batch_.empty()) return;
+        if (!appliedValid_) {
+            glEnable(GL_SCISSOR_TEST);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glAlphaFunc(GL_GEQUAL, 0.5f);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        }
         if (!appliedValid_ || curBlend_ != appBlend_) {
             switch (curBlend_) {
             case MASKBLEND:
@@ -193,7 +204,7 @@ private:
         if (curTex_) {
             if (!appliedValid_ || !appTexOn_) glEnable(GL_TEXTURE_2D);
             appTexOn_ = true;
-            if (boundTex_ != curTex_->id) {
+            if (!appliedValid_ || boundTex_ != curTex_->id) {
                 glBindTexture(GL_TEXTURE_2D, curTex_->id);
                 boundTex_ = curTex_->id;
             }
