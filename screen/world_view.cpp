@@ -56,17 +56,6 @@ bool isTrainEnd(int i, const Byte* ends) {
     return false;
 }
 
-double headLampSize(int i) {
-    const double pos = vehPos[i];
-    const double t0 = locoTunnelStart[i], t1 = locoTunnelEnd[i];
-    const bool lit = vehTrack[i] == 1 || (vehTrack[i] > 4 && locoIndoors[i] != 0);
-    if (!(t0 - 204.8 < pos && pos < t1 + 204.8 && lit)) return kTopViewScale;
-    if (t0 + 20 < pos && pos < t1 - 20) return 0.05;
-    if (vehDir[i] > 0 && pos <= t0 + 20) return kTopViewScale * kLampBeamRate * (t0 + 20 - pos);
-    if (vehDir[i] < 0 && pos >= t1 - 20) return kTopViewScale * kLampBeamRate * (pos - t1 + 20);
-    return kTopViewScale;
-}
-
 void drawPanoramaAndDecks() {
     const int n = toInt(std::ceil(screenWidth / double(viewZoom) / 512));
     const int first = screenWidth < 1300 ? -2 : -1;
@@ -338,6 +327,17 @@ int carTopSlot(int i) {
     if (i == 70) return 70;
     if (i >= 71 && i <= 73) return 71;
     return 0;
+}
+
+double headLampSize(int i) {
+    const double pos = vehPos[i];
+    const double t0 = locoTunnelStart[i], t1 = locoTunnelEnd[i];
+    const bool lit = vehTrack[i] == 1 || (vehTrack[i] > 4 && locoIndoors[i] != 0);
+    if (!(t0 - 204.8 < pos && pos < t1 + 204.8 && lit)) return kTopViewScale;
+    if (t0 + 20 < pos && pos < t1 - 20) return 0.05;
+    if (vehDir[i] > 0 && pos <= t0 + 20) return kTopViewScale * kLampBeamRate * (t0 + 20 - pos);
+    if (vehDir[i] < 0 && pos >= t1 - 20) return kTopViewScale * kLampBeamRate * (pos - t1 + 20);
+    return kTopViewScale;
 }
 
 double daylightFor(int timeOfDayDeg) {

@@ -7,3 +7,5 @@ void drawWorldView();
 int carTopSlot(int i);
 // Daylight for a time of day in degrees (0 noon, 180 midnight).
 double daylightFor(int timeOfDayDeg);
+// Scale of locomotive i's head-lamp beam: it shrinks into a tunnel or the roundhouse and stays tiny inside.
+double headLampSize(int i);

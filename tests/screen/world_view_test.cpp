@@ -218,3 +218,32 @@ TEST(WorldViewKinds, TopViewPictureOfEachSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldViewLamps, HeadLampShrinksIntoTunnels) {
+    freshPlayState();
+    locoTunnelStart[1] = 1000;
+    locoTunnelEnd[1] = 2000;
+    struct { const char* name; float pos; int dir; Byte track; Byte indoors; double size; } cases[] = {
+        {"far west of the tunnel", 500, 1, 1, 0, 0.4},
+        {"approaching the west portal", 900, 1, 1, 0, 0.4 * 0.004448 * 120},
+        {"at the west portal", 1010, 1, 1, 0, 0.4 * 0.004448 * 10},
+        {"inside", 1500, 1, 1, 0, 0.05},
+        {"leaving westward, near the west portal", 900, -1, 1, 0, 0.4},
+        {"approaching the east portal westward", 2100, -1, 1, 0, 0.4 * 0.004448 * 120},
+        {"beyond the reach of the portal", 2205, -1, 1, 0, 0.4},
+        {"track 3 passes outside", 1500, 1, 3, 0, 0.4},
+        {"roundhouse track, indoors", 1500, 1, 5, 1, 0.05},
+        {"roundhouse track, not indoors", 1500, 1, 5, 0, 0.4},
+    };
+    for (auto& c : cases) {
+        vehPos[1] = c.pos;
+        vehDir[1] = c.dir;
+        vehTrack[1] = c.track;
+        locoIndoors[1] = c.indoors;
+        EXPECT_NEAR(headLampSize(1), c.size, 1e-6) << c.name;
+    }
+}
+
+}  // namespace
