@@ -1,6 +1,7 @@
 // The generator's parts, one per family of files.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace artgen {
 void makeSounds();
@@ -8,6 +9,14 @@ void makePanels();      // title, help page, banners, data bars, markers, text w
 void makeVehicles();    // locomotives, tenders, cars (side and top), wheels, bells, coal, doors
 void makeScenery();     // track bed, portals, fuel station, walls, roundhouse, turntable, lights, smoke
 void makeLandscape();   // the plan of the whole line and the tunnel covers
+// Where the game puts a locomotive's wheels on its side picture (k = 1..4), for the contact sheet.
+struct LocoLayout {
+    const char *side, *tender, *wheel;
+    double wheelScale, driverRow;
+    std::vector<double> drivers, pilots;
+    const char* arrangement;
+};
+LocoLayout locoLayout(int k);
 void makeContactSheet(const std::string& path);
 void writeEmbedList(const std::string& path);  // the .incbin listing for the game's build
 }  // namespace artgen

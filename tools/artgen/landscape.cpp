@@ -69,10 +69,27 @@ bool hillPixel(int i, int u, int v, uint8_t rgbOut[3]) {
     if (std::fabs(dy) <= 5) inside = true;
     if (!inside) return false;
     double depth = dy <= 0 ? -dy / reachUp : dy / reachDown;   // 0 on the ridge line, 1 at the foot
+    double height = std::pow(1 - std::min(1.0, depth), 0.7);
+    // Light comes from the lower right (shadows fall up and to the left): south slopes are lit.
+    double facing = (dy > 0 ? 0.22 : -0.18) * (1 - height) + 0.1 * (u / double(w) - 0.5);
     double n = fbm(x, y, 77);
-    double light = 0.75 + 0.35 * (1 - depth) - 0.15 * (dy > 0 ? depth : 0) + 0.3 * (n - 0.5);
-    double rock = vnoise(x / 14.0, y / 14.0, 78) > 0.7 ? 1 : 0;
-    double r = (92 + 40 * rock) * light, g = (112 + 10 * rock) * light, b = (58 + 40 * rock) * light;
+    double light = 0.7 + 0.35 * height + facing + 0.18 * (n - 0.5);
+    double r = 84 + 50 * height, g = 118 + 40 * height, b = 52 + 30 * height;
+    double woods = vnoise(x / 9.0, y / 9.0, 79) * 0.6 + vnoise(x / 40.0, y / 40.0, 80) * 0.4;
+    if (height < 0.75 && woods > 0.6) {  // clumps of trees on the slopes
+        double k = std::min(1.0, (woods - 0.6) * 8);
+        r += (40 - r) * k;
+        g += (84 - g) * k;
+        b += (34 - b) * k;
+    }
+    if (height > 0.8 && vnoise(x / 12.0, y / 12.0, 81) > 0.55) {  // bare rock along the crest
+        r = 150;
+        g = 144;
+        b = 124;
+    }
+    r *= light;
+    g *= light;
+    b *= light;
     rgbOut[0] = uint8_t(std::clamp(r, 48.0, 255.0));
     rgbOut[1] = uint8_t(std::clamp(g, 48.0, 255.0));
     rgbOut[2] = uint8_t(std::clamp(b, 48.0, 255.0));

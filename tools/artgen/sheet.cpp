@@ -76,8 +76,8 @@ void makeContactSheet(const std::string& path) {
     for (const Entry& e : kFiles)
         if ((e.format == PNG || e.format == JPEG) && std::string(e.name) != "Grafix/Backgrds/BkTk60.jpg") pictures++;
     const int rows = (pictures + cols - 1) / cols;
-    const int stripH = 176 + 24, strips = 8;
-    const int H = 60 + strips * stripH + rows * cellH + 20;
+    const int stripH = 176 + 24, strips = 8, barH = 3 * (68 + 24), locoH = 2 * 210 + 10;
+    const int H = 60 + strips * stripH + barH + locoH + rows * cellH + 20;
     Canvas c(W, H);
     cairo_t* cr = c.cr;
     fillRect(cr, 0, 0, W, H, 40, 44, 48);
@@ -103,6 +103,61 @@ void makeContactSheet(const std::string& path) {
         }
         cairo_surface_destroy(s);
     }
+    // The data bars at full size: their fields only read at 1:1.
+    for (const Entry& e : kFiles) {
+        if (std::string(e.name).find("DataBar") == std::string::npos) continue;
+        rgb(cr, 230, 230, 230);
+        text(cr, e.name, 20, y + 17, 14, 0, false);
+        cairo_surface_t* s = loadPicture(e);
+        cairo_set_source_surface(cr, s, 0, y + 24);
+        cairo_paint(cr);
+        cairo_surface_destroy(s);
+        y += 68 + 24;
+    }
+    // Each locomotive as play composes it: tender, body, pilot wheels and drivers at their scale.
+    for (int k = 1; k <= 4; k++) {
+        LocoLayout L = locoLayout(k);
+        auto find = [](const char* name) -> const Entry& {
+            for (const Entry& e : kFiles)
+                if (std::string(e.name) == name) return e;
+            throw std::runtime_error(std::string("no entry ") + name);
+        };
+        double ox = 20 + ((k - 1) % 2) * 950, oy = y + ((k - 1) / 2) * 210;
+        const double sc = 0.7;
+        rgb(cr, 230, 230, 230);
+        text(cr, std::string(L.side + 7) + " with its tender and wheels: " + L.arrangement, ox, oy + 17, 14, 0, false);
+        cairo_save(cr);
+        cairo_translate(cr, ox, oy + 24);
+        cairo_scale(cr, sc, sc);
+        checker(cr, 0, 0, 1300, 256);
+        cairo_surface_t* tend = loadPicture(find(L.tender));
+        cairo_set_source_surface(cr, tend, 0, 251 - 122);
+        cairo_paint(cr);
+        cairo_surface_destroy(tend);
+        const double lx = 320;  // the tender's front coupler meets the locomotive's rear one
+        cairo_surface_t* wheel = loadPicture(find(L.wheel));
+        cairo_surface_t* pilot = loadPicture(find("Grafix/WheelPilot.png"));
+        cairo_surface_t* body = loadPicture(find(L.side));
+        cairo_set_source_surface(cr, body, lx, 0);
+        cairo_paint(cr);
+        for (double px : L.pilots) {
+            cairo_set_source_surface(cr, pilot, lx + px - 16, 236.5 - 16);
+            cairo_paint(cr);
+        }
+        for (double dx : L.drivers) {
+            cairo_save(cr);
+            cairo_translate(cr, lx + dx, L.driverRow);
+            cairo_scale(cr, L.wheelScale, L.wheelScale);
+            cairo_set_source_surface(cr, wheel, -64, -64);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+        cairo_surface_destroy(body);
+        cairo_surface_destroy(pilot);
+        cairo_surface_destroy(wheel);
+        cairo_restore(cr);
+    }
+    y += locoH;
     int n = 0;
     for (const Entry& e : kFiles) {
         if (!(e.format == PNG || e.format == JPEG) || std::string(e.name) == "Grafix/Backgrds/BkTk60.jpg") continue;

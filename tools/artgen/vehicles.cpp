@@ -671,6 +671,14 @@ void titleLoco() {
 
 }  // namespace
 
+LocoLayout locoLayout(int k) {
+    const Loco& L = kLocos[k - 1];
+    static const char* tenders[4] = {"Grafix/TendAmr2.png", "Grafix/TendMog2.png", "Grafix/TendCon2.png", "Grafix/TendExp2.png"};
+    static const double scales[4] = {0.7, 0.6, 0.51, 0.7};
+    static const char* names[4] = {"4-4-0", "2-6-0", "2-8-0", "4-4-0 express"};
+    return {L.side, tenders[k - 1], L.wheel, scales[k - 1], L.driverRow, L.drivers, L.pilots, names[k - 1]};
+}
+
 void makeVehicles() {
     const Col tend[4] = {kLocos[0].body, kLocos[1].body, kLocos[2].body, kLocos[3].body};
     const char* tendSide[4] = {"Grafix/TendAmr2.png", "Grafix/TendMog2.png", "Grafix/TendCon2.png", "Grafix/TendExp2.png"};
