@@ -89,6 +89,7 @@ bool usable(const GameScratch& g) {
         if (g.zoneA[k] > 88 || g.zoneB[k] > 76) return false;
     }
     if (g.curTrain < 1 || g.curTrain > kLastTrain) return false;
+    if (g.curTrainId > kLastTrain) return false;  // a train number, used as an index like vehTrain
     for (int n = 1; n <= 2; ++n) {
         if (g.table[n] < -90 || g.table[n] > 90) return false;
     }

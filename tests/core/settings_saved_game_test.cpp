@@ -137,6 +137,7 @@ TEST_F(SavedGame, AnyOutOfRangeValueRejectsTheWholeGame) {
         {"facing -7", 2940 + 16 * 3 + 12, 4, -7},
         {"currentTrain 0", 3242, 1, 0},
         {"currentTrain 5", 3242, 1, 5},
+        {"currentTrainId 5", 3243, 1, 5},
         {"turntable 91", 3252, 4, 91},
         {"turntable -91", 3256, 4, -91},
         {"zone A cell 89", 3004, 1, 89},
