@@ -30,6 +30,9 @@ struct FlatWorld : ::testing::Test {
         keyRepeat = 0;
         turntableTurning[1] = turntableTurning[2] = 0;
         replayRequest = replayMode = 0;
+        bellOn = lanternOn = helpShown = 0;
+        pointerMode = mouseShowTimer = 0;
+        for (float& r : turntableRadius) r = 0;
         focusVehicle = 1;
         inTunnel = 0;
         ResetInput();

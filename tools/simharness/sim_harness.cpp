@@ -61,14 +61,14 @@ void initWorld() {
     UseRecordingAudio();
     for (int c = 1; c <= 12; ++c)
         if (c != 8 && !chan[c]) chan[c] = AllocChannel();
-    SetTestClock([] { return g_ticking ? ++g_millis : g_millis; });
     ResetInput();
     g_ready = true;
 }
 
 void newGame(const GameSetup& s) {
     initWorld();
-    // a clean run state and line every time (other tests may have changed either)
+    // a clean run state, line and clock every time (other tests may have changed any of them)
+    SetTestClock([] { return g_ticking ? ++g_millis : g_millis; });
     createRunState();
     buildLine();
     gameMode = toByte(s.mode);
@@ -87,6 +87,9 @@ void newGame(const GameSetup& s) {
     applyZoomLevel();
     crashVehicle = 0;
     gameOver = 0;
+    bellOn = lanternOn = 0;
+    pointerMode = mouseShowTimer = 0;
+    for (int k = 0; k < 10; ++k) turntableRadius[k] = 0;
     replayRequest = replayMode = 0;
     score = 0;
     mailBonus = 9.0f;

@@ -18,10 +18,11 @@ struct GameSetup {
     int slope = 1;           // slopeSetting 0-3
 };
 
-// Once per process: recording audio with a channel on every sound channel and a test clock.
+// Once per process: recording audio with a channel on every sound channel.
 void initWorld();
 
-// A new game as the start of a run makes it, on a fresh run state (its defaults) and line, with a
+// A new game as the start of a run makes it, on a fresh run state (its defaults), line and test
+// clock (a millisecond per reading while placing, frozen between frames), with a
 // 1280 x 720 screen for the pointer's arithmetic: placement, the start counters, the trains.
 void newGame(const GameSetup& setup);
 
