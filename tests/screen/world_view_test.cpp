@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "pixel_fixture.h"
+#include "platform/input.h"
 #include "screen/camera.h"
 
 namespace {
@@ -244,6 +245,51 @@ TEST(WorldViewLamps, HeadLampShrinksIntoTunnels) {
         locoIndoors[1] = c.indoors;
         EXPECT_NEAR(headLampSize(1), c.size, 1e-6) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+RGB white(int) { return {255, 255, 255, 255}; }
+
+TEST_F(WorldViewTest, NightLightsAndLantern) {
+    static Image* pool = solidImage(128, 128, 1, white);
+    imgLampPost = pool;
+    viewTrainPos = 2100;
+    vehPos[1] = 2100;
+    mouseShowTimer = 0;
+    InjectMouseMove(300, 200);
+    lanternOn = 1;
+    const RGB land = landscapeColour(4), underPointer = landscapeColour(3);
+    auto night = [](int c) { return c * 38 / 255.0; };
+    struct { int tod; bool lit; } cases[] = {{180, true}, {60, false}};
+    for (auto& c : cases) {
+        timeOfDay = c.tod;
+        Cls();
+        drawWorldView();
+        const double grey = std::floor(255 * double(toFloat(daylightFor(c.tod)))) / 255;
+        const double glow = c.lit ? 0.25 * 192 : 0;
+        // The lit area of the first station, added over the tinted landscape.
+        RGB station = pixelAt(toInt(screenHalfWidth + worldZoom() * (2128 - 2100.0)), sy(337));
+        EXPECT_RGB_NEAR(station, land.r * grey + glow, land.g * grey + glow, land.b * grey + glow, 2,
+                        "station at time " << c.tod);
+        // The lantern shines where the pointer is, while the train stands.
+        RGB lantern = pixelAt(300, 200);
+        const double lamp = c.lit ? 0.75 * 192 : 0;
+        EXPECT_RGB_NEAR(lantern, underPointer.r * grey + lamp, underPointer.g * grey + lamp, underPointer.b * grey + lamp, 2,
+                        "lantern at time " << c.tod);
+    }
+    vehSpeed[1] = 4;  // 4 ft/s: the lantern is off while the train moves
+    timeOfDay = 180;
+    Cls();
+    drawWorldView();
+    RGB moving = pixelAt(300, 200);
+    EXPECT_RGB_NEAR(moving, night(underPointer.r), night(underPointer.g), night(underPointer.b), 1.5,
+                    "lantern of a moving train");
+    ResetInput();
+    lanternOn = 0;
+    imgLampPost = nullptr;
 }
 
 }  // namespace
