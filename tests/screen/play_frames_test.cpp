@@ -142,14 +142,39 @@ TEST_F(PlayRun, HelpPageStopsTheClockAndClosesByItsKeys) {
     }
 }
 
+RGB midGrey(int) { return {100, 100, 100, 255}; }
+
+TEST_F(PlayRun, HelpPageBlinksItsClosingBar) {
+    Image* saved = imgRV4Help;
+    imgRV4Help = solidImage(1024, 640, 1, midGrey);
+    // The bar at (198..218, 317.5) from the picture's middle, shown at 0.75 of the screen's width.
+    const int bx = 512 + toInt(208 * 0.75), by = 384 + toInt(317.5 * 0.75);
+    const double page = 100 * 208 / 255.0;
+    struct { int blink; double alpha; } cases[] = {{10, SinDeg(50)}, {1, SinDeg(5)}, {0, 0}, {36, 0}, {40, 0}, {72 + 18, 1}};
+    for (auto& c : cases) {
+        helpBlink = c.blink;
+        helpShown = 1;
+        showHelpPage();
+        const double want = c.alpha * 255 + (1 - c.alpha) * page;
+        EXPECT_RGB_NEAR(pixelAt(bx, by), want, want, want, 2, "helpBlink " << c.blink);
+        EXPECT_EQ(helpBlink, c.blink + 1);
+    }
+    EXPECT_EQ(helpShown, 1) << "no key was pressed";
+    imgRV4Help = saved;
+}
+
 TEST_F(PlayRun, SecondStartKeepsTheLineAndTheVehicles) {
     ASSERT_TRUE(frames(3));
     const float pos = vehPos[1];
     trackHeight[100][7] = 123;  // the line is not built again
+    score = 77;
+    mailBonus = 3.5f;
     EndGraphics();
     ASSERT_TRUE(beginPlaySession());
     EXPECT_FLOAT_EQ(trackHeight[100][7], 123);
     EXPECT_FLOAT_EQ(vehPos[1], pos);
+    EXPECT_EQ(score, 77) << "no new game: the score is kept";
+    EXPECT_FLOAT_EQ(mailBonus, 3.5f);
     trackHeight[100][7] = 0;
 }
 
