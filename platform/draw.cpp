@@ -564,7 +564,7 @@ void DrawRect(double x, double y, double w, double h) {
 static void FillEllipse(const Affine& m, double cx, double cy, double rx, double ry) {
     // enough segments that the outline stays round on screen
     double extent = std::max(std::fabs(rx), std::fabs(ry)) * std::max(std::hypot(m.a, m.c), std::hypot(m.b, m.d));
-    int n = std::clamp(int(extent * 0.75) + 12, 12, 720);
+    int n = int(std::clamp(std::isfinite(extent) ? extent * 0.75 + 12 : 12.0, 12.0, 720.0));
     std::vector<DrawVertex> v;
     v.reserve(size_t(n) * 3);
     DrawVertex centre = Vert(m, cx, cy, 0, 0);

@@ -67,7 +67,8 @@ public:
 
 private:
     uint32_t Sample(const SoftTexture* t, double u, double v) const {
-        double tu = u * t->w, tv = v * t->h;
+        double tu = std::isfinite(u) ? std::clamp(u, -1.0, 2.0) * t->w : 0;
+        double tv = std::isfinite(v) ? std::clamp(v, -1.0, 2.0) * t->h : 0;
         if (!t->filtered) {
             int ix = std::clamp(int(std::floor(tu)), 0, t->w - 1), iy = std::clamp(int(std::floor(tv)), 0, t->h - 1);
             return t->px[size_t(iy) * t->w + ix];
@@ -107,10 +108,11 @@ private:
         }
         double minx = std::min({a.x, b.x, c.x}), maxx = std::max({a.x, b.x, c.x});
         double miny = std::min({a.y, b.y, c.y}), maxy = std::max({a.y, b.y, c.y});
-        int x0 = std::max(clip.x, int(std::floor(std::max(minx - 0.5, -1.0))));
-        int x1 = std::min(clip.x + clip.w - 1, int(std::ceil(std::min(maxx, 1e6))));
-        int y0 = std::max(clip.y, int(std::floor(std::max(miny - 0.5, -1.0))));
-        int y1 = std::min(clip.y + clip.h - 1, int(std::ceil(std::min(maxy, 1e6))));
+        auto pixel = [](double v) { return int(std::clamp(v, -2.0, 1e6)); };
+        int x0 = std::max(clip.x, pixel(std::floor(minx - 0.5)));
+        int x1 = std::min(clip.x + clip.w - 1, pixel(std::ceil(maxx)));
+        int y0 = std::max(clip.y, pixel(std::floor(miny - 0.5)));
+        int y1 = std::min(clip.y + clip.h - 1, pixel(std::ceil(maxy)));
         x0 = std::max(x0, 0);
         y0 = std::max(y0, 0);
         x1 = std::min(x1, w_ - 1);

@@ -1,4 +1,5 @@
 // The display drivers draw what the off-screen driver draws. Needs a display (Xvfb in CI).
+#include <chrono>
 #include <cmath>
 
 #include "draw_fixture.h"
@@ -151,6 +152,46 @@ TEST_F(DrawDrivers, WindowIsSharedAndGoneAfterEnd) {
     EndGraphics();
     EXPECT_EQ(PlatformWindow(), nullptr);
     EXPECT_FALSE(GraphicsOpen());
+}
+
+TEST_F(DrawDrivers, ModesComeFromTheDisplay) {
+    std::vector<GraphicsMode> modes = GraphicsModes();
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(CountGraphicsModes(), int(modes.size()));
+    EXPECT_GT(DesktopWidth(), 0);
+    EXPECT_GT(DesktopHeight(), 0);
+    bool desktopListed = false;
+    for (const GraphicsMode& m : modes) {
+        EXPECT_GT(m.depth, 0);
+        desktopListed |= m.width == DesktopWidth() && m.height == DesktopHeight();
+    }
+    EXPECT_TRUE(desktopListed);
+}
+
+TEST_F(DrawDrivers, FullScreenAtAMissingModeFallsBackToTheDesktop) {
+    for (int driver : {GLOdd2DDriver(), D3D9Odd2DDriver()}) {
+        SetGraphicsDriver(driver);
+        ASSERT_TRUE(OpenGraphics(1001, 601, 32, 60)) << driver;
+        EXPECT_EQ(GraphicsWidth(), DesktopWidth()) << driver;
+        EXPECT_EQ(GraphicsHeight(), DesktopHeight()) << driver;
+        EndGraphics();
+    }
+}
+
+// Under Xvfb the present never waits, so this is the pacing that keeps a loop at the refresh rate.
+TEST_F(DrawDrivers, SyncedFlipsAreHeldToTheRefreshRate) {
+    SetGraphicsDriver(GLOdd2DDriver());
+    ASSERT_TRUE(OpenGraphics(64, 64));
+    int hz = DesktopHertz() > 0 ? DesktopHertz() : 60;
+    Flip(1);
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 12; ++i) {
+        Cls();
+        Flip(1);
+    }
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EndGraphics();
+    EXPECT_GE(took, 11.0 / hz);
 }
 
 }  // namespace

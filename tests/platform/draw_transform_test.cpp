@@ -264,6 +264,29 @@ TEST_F(DrawPixels, OvalAndCircleFillTheirShapes) {
     EXPECT_EQ(Rgb(ScreenPixel(90, 60)), Rgb(kWhite));
 }
 
+TEST_F(DrawPixels, WildNumbersDrawNothingWrongAndDoNotCrash) {
+    Image* img = ImageFromPixmap(MakePixmap(4, 4, kWhite), FILTEREDIMAGE);
+    const double wild[] = {NAN, INFINITY, -INFINITY, 1e30, -1e30, 3e9};
+    for (double v : wild) {
+        SetScale(1, 1);
+        SetZoom(1);
+        DrawRect(v, 10, 5, 5);
+        DrawRect(10, 10, v, 5);
+        DrawImage(img, v, v);
+        DrawLine(0, 0, v, 50);
+        DrawOval(10, 10, v, v);
+        DrawCircle(50, 50, v, true);
+        DrawCircle(50, 50, v, false);
+        SetScale(v, 1);
+        DrawImage(img, 20, 20);
+        SetZoom(v);
+        DrawFontText("A", 10, 10);
+    }
+    DrawImage(img, 10, 10, 5);  // a frame it does not have
+    DrawImage(nullptr, 10, 10);
+    SUCCEED();
+}
+
 TEST_F(DrawPixels, ViewportClipsInScreenPixels) {
     struct ClipCase {
         const char* name;
