@@ -296,6 +296,23 @@ void makeLandscape() {
     tracks(c);
     const int fuel[][4] = {{2243, 3, 5, 0}, {5682, 1, 4, 0}, {9407, 3, 1, 0}, {13842, 1, 3, 4}, {16286, 3, 0, 0}, {21875, 3, 5, 0}, {28532, 3, 5, 0}};
     for (auto& f : fuel) fuelStation(cr, f[0], f[1]);
+    // Name boards beside each platform, drawn over everything but kept clear of the rails.
+    const char* names[8] = {"WestPort", "SmallVille", "LittleTon", "LakeShore", "LostMine", "RiverFront", "Summit", "EsterBurg"};
+    for (int k = 0; k < 8; k++) {
+        double w = textWidth(cr, names[k], 10) + 8;
+        double bx = st[k][0] + st[k][2] + 8, by = st[k][1] + st[k][3] / 2 - 6;
+        bool clear = true;
+        for (int x = int(bx); x <= int(bx + w) && clear; x++)
+            for (int t = 1; t <= 7; t++)
+                if (present(x, t) && trackHeight[x][t] > by - 8 && trackHeight[x][t] < by + 13 + 8) clear = false;
+        if (!clear) continue;
+        rect(cr, bx, by, w, 13);
+        rgb(cr, 236, 232, 214);
+        cairo_fill(cr);
+        rgb(cr, 40, 36, 30);
+        text(cr, names[k], bx + w / 2, by + 10, 10, 0.5);
+    }
+
     // Lamp posts where the night pass puts its glows.
     for (int n = 0; n <= 4; n++) lampPost(cr, 1250 + 132 * n, 278);
     for (int n = 0; n <= 2; n++) lampPost(cr, 5370 + 160 * n, 296);

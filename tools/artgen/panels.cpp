@@ -326,9 +326,15 @@ void helpText() {
       "stations, lamps and head lamps light up; L switches your lantern. Rain and snow come and go along the line: "
       "a wet rail gives less grip.");
     head("Options and set-up");
-    p("Options: the sound, car shadows, the day-and-night cycle and the difficulty. The PLAY set-up chooses the "
-      "number of passenger and freight cars and a second train. The Dispatcher and MailTrain set-up dialogs choose "
-      "the task and its direction. The Full-screen settings choose the display mode.");
+    p("Ravelsby Options: BASICS (SAVE on QUIT, Scroll AUTO [A], Brake-Throttle Link), SOUND (Loco Chugging, "
+      "Other Sounds), BOILER, WATER-COAL-SAND (Fixed Amounts or Variable Levels), SPEED (MPH or KPH), GRADE (Flat, "
+      "Normal, Steep or Extreme Slope), SHOW (Loco Smoke, Car Shadows), WEATHER (Clear or Mixed), LIGHT (Daylight or "
+      "Day or Night) and ROBO TRAINS (Slow, Medium or Fast).");
+    p("Ravelsby Setup (PLAY): the locomotive, the number and type of cars, the starting station from WestPort to "
+      "EsterBurg, the direction, and a second train. Ravelsby  Dispatcher and Ravelsby  MailTrain set up those two "
+      "games; they start at WestPort or EsterBurg. Ravelsby Full-Screen PLAY chooses the resolution and the "
+      "graphics driver.");
+    p("With SAVE on QUIT off, leaving asks: SAVE Game before Quitting?");
     p("Your game is kept when you leave: the next start carries on where you stopped, unless you begin a new game.");
     head("Keys");
     for (const KeyRow* t : {kDriving, kLine, kView, kGame}) {

@@ -77,7 +77,7 @@ void makeContactSheet(const std::string& path) {
         if ((e.format == PNG || e.format == JPEG) && std::string(e.name) != "Grafix/Backgrds/BkTk60.jpg") pictures++;
     const int rows = (pictures + cols - 1) / cols;
     const int stripH = 176 + 24, strips = 8, barH = 3 * (68 + 24), locoH = 2 * 210 + 10;
-    const int H = 60 + strips * stripH + barH + locoH + rows * cellH + 20;
+    const int H = 60 + strips * stripH + 382 + barH + locoH + rows * cellH + 20;
     Canvas c(W, H);
     cairo_t* cr = c.cr;
     fillRect(cr, 0, 0, W, H, 40, 44, 48);
@@ -101,6 +101,20 @@ void makeContactSheet(const std::string& path) {
             cairo_restore(cr);
             y += stripH;
         }
+        // The eight stations at full size, with their fuel stops and lamp posts.
+        const double stationX[8] = {2082, 5133, 8904, 13187, 16281, 21648, 25468, 28746};
+        rgb(cr, 230, 230, 230);
+        text(cr, "stations at full size", 20, y + 17, 14, 0, false);
+        for (int k = 0; k < 8; k++) {
+            double x0 = std::max(0.0, stationX[k] - 80);
+            cairo_save(cr);
+            rect(cr, 10 + k * 237, y + 24, 234, 352);
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, s, 10 + k * 237 - x0, y + 24);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+        y += 352 + 30;
         cairo_surface_destroy(s);
     }
     // The data bars at full size: their fields only read at 1:1.
