@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "assets_fixture.h"
 #include "core/run_state.h"
@@ -201,6 +202,27 @@ TEST_F(LineAssets, LandscapeRailsLieOnTheirTrackTables) {
         }
         EXPECT_GT(checked, 20);
         EXPECT_LE(missed, checked / 50) << "of " << checked;
+    }
+}
+
+// The night pass lights the stations and the world view turns decks over the pits: both must be
+// painted where those passes put them.
+TEST(AssetFiles, StationsAndTurntablePitsLieWhereThePlayScreenLightsThem) {
+    Pixmap pm = decodePicture("Grafix/Backgrds/BkTk60.jpg");
+    const int stations[8][4] = {{2082, 326, 92, 22}, {5133, 322, 90, 17}, {8904, 233, 84, 20}, {13187, 325, 90, 19},
+                                {16281, 6, 62, 16},  {21648, 326, 91, 21}, {25468, 326, 91, 20}, {28746, 327, 90, 20}};
+    for (const auto& st : stations) {
+        SCOPED_TRACE(st[0]);
+        uint32_t roof = pm.at(st[0] + st[2] / 2, st[1] + st[3] / 2);
+        EXPECT_GT(PixelR(roof), PixelG(roof) + 40) << "a station roof, not grass";
+    }
+    for (auto [px, py] : {std::pair{2345, 120}, std::pair{28392, 104}}) {
+        SCOPED_TRACE(px);
+        for (auto [dx, dy] : {std::pair{0, 30}, std::pair{0, -30}, std::pair{-25, 25}}) {
+            uint32_t pit = pm.at(px + dx, py + dy);
+            EXPECT_LT(brightness(pit), 230) << "inside the pit";
+            EXPECT_LT(std::abs(PixelR(pit) - PixelG(pit)), 25) << "grey earth, not grass";
+        }
     }
 }
 

@@ -30,9 +30,10 @@ void trackBed() {
     cairo_t* cr = c.cr;
     seed(101);
     // Embankment below the track, olive-brown ground.
+    // Near the olive-brown the game paints over the bed where a track ends, so the patch blends in.
     rect(cr, 0, 14, 512, 242);
-    vgrad(cr, 14, 256, 96, 88, 40, 60, 60, 8);
-    speckle(cr, 0, 30, 512, 226, 2500, 80, 74, 30, 40);
+    vgrad(cr, 14, 256, 74, 70, 14, 54, 54, 6);
+    speckle(cr, 0, 30, 512, 226, 2500, 64, 62, 12, 30);
     // Ballast, then sleepers every 32 px so the strip tiles at 512.
     rect(cr, 0, 12, 512, 16);
     vgrad(cr, 12, 28, 130, 120, 104, 90, 84, 72);
