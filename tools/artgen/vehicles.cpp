@@ -84,19 +84,20 @@ void drawLocoSide(cairo_t* cr, const Loco& L) {
     // Buffer beams and pilot (cow-catcher) at the front.
     rect(cr, L.couplerFront - 4, 200, smokeFront + 8 - L.couplerFront, 18);
     fillOutline(cr, {150, 30, 26});
-    cairo_move_to(cr, L.couplerFront + 2, 218);
-    cairo_line_to(cr, 454, 218);
-    cairo_line_to(cr, 456, 224);
-    cairo_line_to(cr, L.couplerFront + 36, 247);
-    cairo_line_to(cr, L.couplerFront + 2, 247);
+    // Pilot: a slatted wedge from the buffer beam down to just above the rail, ahead of the front coupler.
+    const double px0 = L.couplerFront + 4, pTop = 217, pFoot = 247;
+    cairo_move_to(cr, px0, pTop);
+    cairo_line_to(cr, px0 + 14, pTop);
+    cairo_line_to(cr, 455, pFoot);
+    cairo_line_to(cr, px0, pFoot);
     cairo_close_path(cr);
-    fillOutline(cr, shade(L.body, 0.8));
-    src(cr, kOutline);
-    cairo_set_line_width(cr, 1.2);
-    for (int k = 1; k < 6; k++) {
-        double x = L.couplerFront + 2 + k * 9;
-        cairo_move_to(cr, x, 219);
-        cairo_line_to(cr, std::min(x + 0.0, L.couplerFront + 2 + (454 - L.couplerFront) * (1 - (k * 9) / 60.0)), 246);
+    fillOutline(cr, {70, 66, 62});
+    src(cr, {40, 36, 34});
+    cairo_set_line_width(cr, 1.4);
+    for (double x = px0 + 6; x < 452; x += 7) {
+        double yTop = x < px0 + 14 ? pTop : pTop + (x - px0 - 14) / (455 - px0 - 14) * (pFoot - pTop);
+        cairo_move_to(cr, x, yTop + 1);
+        cairo_line_to(cr, x, pFoot - 1);
     }
     cairo_stroke(cr);
     rect(cr, L.couplerRear - 6, 198, 14, 20);
@@ -138,7 +139,7 @@ void drawLocoSide(cairo_t* cr, const Loco& L) {
     fillShaded(cr, L.body, boilerTop, board - 5);
     rect(cr, smokeFront - 42, boilerTop - 2, 42, board - 3 - boilerTop);
     fillShaded(cr, {56, 56, 60}, boilerTop - 2, board - 3);
-    src(cr, kBrass);
+    src(cr, L.body.r + L.body.g + L.body.b < 250 ? kSteel : kBrass);  // silver lining on the charcoal express
     cairo_set_line_width(cr, 2.5);
     for (double x = bx0 + 30; x < smokeFront - 50; x += 48) {
         cairo_move_to(cr, x, boilerTop + 1);
