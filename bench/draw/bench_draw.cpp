@@ -129,6 +129,8 @@ void RunDriver(benchmark::State& state, int driver) {
 
 void BM_SceneOpenGLDriver(benchmark::State& state) { RunDriver(state, GLOdd2DDriver()); }
 void BM_SceneSDLRendererDriver(benchmark::State& state) { RunDriver(state, D3D9Odd2DDriver()); }
+// The off-screen driver is what headless tests draw on; its figure says how long their frames take.
+void BM_SceneOffscreenDriver(benchmark::State& state) { RunDriver(state, OffscreenDriver()); }
 
 // The floor: the same triangles, computed per frame, one draw call per texture or blend run.
 struct RawVertex {
@@ -331,5 +333,6 @@ BENCHMARK(BM_SceneOpenGLDriver)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 BENCHMARK(BM_SceneRawOpenGLFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_OpenGLDriverOverFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_SceneSDLRendererDriver)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SceneOffscreenDriver)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeLandscapeJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();
