@@ -12,6 +12,7 @@
 #include "platform/draw_core.h"
 #include "platform/draw_window.h"
 #include "platform/font.h"
+#include "platform/input.h"
 
 int g_textureLimitOverride = 0;
 
@@ -371,6 +372,8 @@ void Flip(int sync) {
     }
     g_lastFlip = now;
     g_haveLastFlip = true;
+    // Nothing else pumps the window's events during play.
+    PollInput();
 }
 
 void Cls() {
