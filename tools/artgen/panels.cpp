@@ -193,8 +193,7 @@ void dataBar(const char* file, const char* clockLabel, const char* lastLabel) {
             text(cr, fd.label, (fd.x0 + fd.x1) / 2, 23, 12, 0.5);
         }
     }
-    // The grade bar tilts in 500-580 under its figure: a faint level line only.
-    fillRect(cr, 504, 46, 72, 1, 90, 100, 96);
+    // Columns 500-580 stay plain: the grade bar tilts there under its figure.
     save(c, file, Out::FlatLift);
 }
 
@@ -259,6 +258,15 @@ void controlsText() {
     y = para(cr, "The turntable only turns when it is in view and nothing is crashed; a deck stops lined up with "
                  "a stall track and flips the locomotive when it has turned half way round.",
              48, y + 6, 720, 17);
+    rgb(cr, tr, tg, tb);
+    text(cr, "The data bar", 48, y + 12, 20, 0, true);
+    y = para(cr, "From left to right: the west approach warning; water, coal and sand left; the sander; the grade "
+                 "under the train; the switch preference; the brake; AUTO when the view follows the train; the "
+                 "train you drive (ROBO when the robot drives it); SLIP when the wheels spin; the throttle; the speed "
+                 "(red when too fast for the bend ahead); the boiler pressure; the clock or the schedule; the frame "
+                 "rate or the score; the east approach warning. The marks along the top strip show where each "
+                 "locomotive is on the line.",
+             48, y + 42, 720, 17);
     save(c, "Grafix/ControlsText.png", Out::Flat);
 }
 
