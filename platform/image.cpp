@@ -66,9 +66,16 @@ bool DecodeJPEG(const uint8_t* data, size_t length, Pixmap& out) {
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data, (unsigned long)length);
     jpeg_read_header(&cinfo, TRUE);
+#ifdef JCS_ALPHA_EXTENSIONS
+    // libjpeg-turbo writes RGBA rows straight into the pixmap
+    cinfo.out_color_space = JCS_EXT_RGBA;
+    const int components = 4;
+#else
     cinfo.out_color_space = JCS_RGB;
+    const int components = 3;
+#endif
     jpeg_start_decompress(&cinfo);
-    if (cinfo.output_components != 3 || cinfo.output_width == 0 || cinfo.output_height == 0 ||
+    if (cinfo.output_components != components || cinfo.output_width == 0 || cinfo.output_height == 0 ||
         cinfo.output_width > 65536 || cinfo.output_height > 65536) {
         jpeg_destroy_decompress(&cinfo);
         delete pm;
@@ -80,10 +87,14 @@ bool DecodeJPEG(const uint8_t* data, size_t length, Pixmap& out) {
     pm->pixels.resize(size_t(pm->width) * pm->height);
     row->resize(size_t(pm->width) * 3);
     while (cinfo.output_scanline < cinfo.output_height) {
-        int y = int(cinfo.output_scanline);
+        uint32_t* dst = &pm->pixels[size_t(cinfo.output_scanline) * pm->width];
+        if (components == 4) {
+            JSAMPROW r = reinterpret_cast<JSAMPROW>(dst);
+            jpeg_read_scanlines(&cinfo, &r, 1);
+            continue;
+        }
         JSAMPROW r = row->data();
         jpeg_read_scanlines(&cinfo, &r, 1);
-        uint32_t* dst = &pm->pixels[size_t(y) * pm->width];
         const uint8_t* s = row->data();
         for (int x = 0; x < pm->width; ++x, s += 3) dst[x] = PackRGBA(s[0], s[1], s[2], 255);
     }
