@@ -75,17 +75,34 @@ bool hillPixel(int i, int u, int v, uint8_t rgbOut[3]) {
     double n = fbm(x, y, 77);
     double light = 0.7 + 0.35 * height + facing + 0.18 * (n - 0.5);
     double r = 84 + 50 * height, g = 118 + 40 * height, b = 52 + 30 * height;
-    double woods = vnoise(x / 9.0, y / 9.0, 79) * 0.6 + vnoise(x / 40.0, y / 40.0, 80) * 0.4;
-    if (height < 0.75 && woods > 0.6) {  // clumps of trees on the slopes
-        double k = std::min(1.0, (woods - 0.6) * 8);
-        r += (40 - r) * k;
-        g += (84 - g) * k;
-        b += (34 - b) * k;
+    // Trees on the slopes: jittered points on a 7-unit grid, each a small disc with its shadow.
+    double tree = 0, shadow = 0;
+    if (height < 0.8 && fbm(x * 0.7, y * 0.7, 82) > 0.42) {
+        int cx = int(std::floor(x / 7.0)), cy = int(std::floor(y / 7.0));
+        for (int j = -1; j <= 1; j++)
+            for (int k = -1; k <= 1; k++) {
+                double px = (cx + j) * 7 + 7 * lattice(cx + j, cy + k, 83), py = (cy + k) * 7 + 7 * lattice(cx + j, cy + k, 84);
+                double rr = 2.2 + 1.6 * lattice(cx + j, cy + k, 85);
+                double d = std::hypot(x - px, y - py), ds = std::hypot(x - px + 1.5, y - py + 1.5);
+                if (d < rr) tree = std::max(tree, 1 - d / rr * 0.5);
+                else if (ds < rr) shadow = 1;
+            }
     }
-    if (height > 0.8 && vnoise(x / 12.0, y / 12.0, 81) > 0.55) {  // bare rock along the crest
-        r = 150;
-        g = 144;
-        b = 124;
+    if (tree > 0) {
+        r = 38 + 30 * tree;
+        g = 80 + 40 * tree;
+        b = 32 + 14 * tree;
+    } else if (shadow > 0) {
+        r *= 0.72;
+        g *= 0.72;
+        b *= 0.72;
+    }
+    double crag = fbm(x * 1.3, y * 1.3, 81);
+    if (tree == 0 && height > 0.78 && crag > 0.58) {  // bare rock along the crest
+        double k = std::min(1.0, (crag - 0.58) * 12);
+        r += (150 - r) * k;
+        g += (144 - g) * k;
+        b += (124 - b) * k;
     }
     r *= light;
     g *= light;
@@ -291,9 +308,10 @@ void makeLandscape() {
     for (auto& s : st) station(cr, s[0], s[1], s[2], s[3]);
     roundhouseFloor(cr, 2345, 120, 1);
     roundhouseFloor(cr, 28392, 104, -1);
+    tracks(c);
+    // The pits go over the rails: the turning deck carries its own.
     turntablePit(cr, 2345, 120);
     turntablePit(cr, 28392, 104);
-    tracks(c);
     const int fuel[][4] = {{2243, 3, 5, 0}, {5682, 1, 4, 0}, {9407, 3, 1, 0}, {13842, 1, 3, 4}, {16286, 3, 0, 0}, {21875, 3, 5, 0}, {28532, 3, 5, 0}};
     for (auto& f : fuel) fuelStation(cr, f[0], f[1]);
     // Name boards beside each platform, drawn over everything but kept clear of the rails.
