@@ -114,7 +114,10 @@ void ExpectSamePicture(const Pixmap& want, const Pixmap& got, const char* driver
 class DrawDrivers : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        if (!HaveDisplay() || !EnsureSDLVideo()) GTEST_SKIP() << "no display";
+        // SDL falls back to a display-less video driver of its own when the X server is gone
+        std::string video = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (video != "x11" && video != "wayland") GTEST_SKIP() << "no display (SDL video: " << video << ")";
         ASSERT_TRUE(Render(OffscreenDriver(), reference_));
     }
     void TearDown() override { SetGraphicsDriver(OffscreenDriver()); }
