@@ -94,11 +94,11 @@ void title() {
     fillRect(cr, 0, 128, 700, 4, 60, 40, 30);
     for (int x = 0; x < 700; x += 14) fillRect(cr, x, 132, 8, 4, 90, 70, 50);
     rgb(cr, 30, 20, 10, 0.8);
-    text(cr, "Ravelsby", 353, 117, 104, 0.5);
+    text(cr, "Ravelsby", 353, 109, 90, 0.5);
     rgb(cr, 255, 236, 170);
-    text(cr, "Ravelsby", 350, 114, 104, 0.5);
+    text(cr, "Ravelsby", 350, 106, 90, 0.5);
     rgb(cr, 255, 250, 230);
-    text(cr, "STEAM RAILWAY", 350, 144, 12, 0.5);
+    text(cr, "STEAM RAILWAY", 350, 145, 13, 0.5);
     save(c, "Grafix/RV4Title.png", Out::Flat);
 }
 

@@ -514,7 +514,8 @@ void topTender(const char* file, Col body) {
     seed(77);
     for (int i = 0; i < 40; i++) {
         circle(cr, 60 + urand() * 24, 57 + urand() * 14, 1 + urand() * 1.5);
-        src(cr, {70 + int(urand() * 30), 70, 72});
+        int gr = 58 + int(urand() * 34);
+        src(cr, {gr, gr, gr + 4});
         cairo_fill(cr);
     }
     circle(cr, 47, 64, 4);                // water hatch
@@ -563,7 +564,8 @@ void topCar(const char* file, CarKind k, Col body) {
         seed(91);
         for (int i = 0; i < 90; i++) {
             circle(cr, x0 + 5 + urand() * (x1 - x0 - 10), 57 + urand() * 14, 1 + urand() * 1.6);
-            src(cr, {80 + int(urand() * 40), 76, 72});
+            int gr = 62 + int(urand() * 40);
+            src(cr, {gr, gr, gr + 4});
             cairo_fill(cr);
         }
     }
