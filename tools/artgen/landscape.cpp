@@ -1,6 +1,13 @@
 // The plan of the whole line (30720 x 352) and the eight tunnel covers, painted from the game's own
 // track tables so every rail lies where the simulation puts it.
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -122,6 +129,43 @@ void prepareLine() {
 }
 
 namespace {
+
+// Reads a written JPEG back: the mask is judged on what the game will decode, not on what was drawn.
+std::vector<uint8_t> readJpegRgb(const std::string& path, int& w, int& h) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw std::runtime_error("cannot read " + path);
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, f);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    w = int(cinfo.output_width);
+    h = int(cinfo.output_height);
+    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW r = &rgb[size_t(cinfo.output_scanline) * w * 3];
+        jpeg_read_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(f);
+    return rgb;
+}
+
+// Track 1 must stay covered from the cover's first column to its last after encoding.
+void verifyCover(int i, const std::string& name) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb = readJpegRgb(outputDir() + "/" + name, w, h);
+    for (int u = 0; u < w; u++) {
+        int v = int(std::lround(trackHeight[tunnelStart[i] + u][1] - tunnelPicY[i]));
+        if (v < 0 || v >= h) throw std::runtime_error(name + ": track 1 leaves the cover");
+        const uint8_t* p = &rgb[(size_t(v) * w + u) * 3];
+        if (p[0] == 0 && p[1] == 0 && p[2] == 0) throw std::runtime_error(name + ": the mask opens over track 1");
+    }
+}
 
 void setPx(Canvas& c, int x, int y, const uint8_t p[3]) {
     c.row(y)[x] = 0xff000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
@@ -298,6 +342,9 @@ void lampPost(cairo_t* cr, double x, double y) {
 
 void makeLandscape() {
     prepareLine();
+    for (int i = 0; i < 8; i++)
+        if (tunnelEnd[i] - tunnelStart[i] != kCoverW[i])
+            throw std::runtime_error("tunnel " + std::to_string(i) + " is not as wide as its cover picture");
     Canvas c(W, H);
     ground(c);
     cairo_t* cr = c.cr;
@@ -386,6 +433,7 @@ void makeLandscape() {
         char name[64];
         std::snprintf(name, sizeof name, "Grafix/Backgrds/TUNN%d.jpg", i);
         save(t, name, Out::Masked);
+        verifyCover(i, name);
     }
 }
 
