@@ -1,10 +1,13 @@
 // The driver on SDL's own renderer (accelerated where it can be, software otherwise). Triangles go
 // through SDL_RenderGeometry. The renderer has no alpha test, so a mask draw uses a copy of the
 // texture whose alpha is already cut to 0 or 255 at the current alpha, drawn with alpha blending.
+// SDL's software renderer neither filters nor maps small turned textures accurately, so when only
+// it is available the picture is drawn by our own rasteriser and SDL just shows it.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <set>
 
 #include "platform/draw_core.h"
@@ -46,9 +49,20 @@ public:
         }
         if (SDL_GetRendererOutputSize(ren_, &w_, &h_) != 0) SDL_GetWindowSize(win_, &w_, &h_);
         clipValid_ = false;
+        if (SDL_GetRendererInfo(ren_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+            soft_.reset(NewSoftDriver());
+            frame_ = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, w_, h_);
+            if (!frame_ || !soft_->Open(w_, h_, 0, 0)) {
+                Close();
+                return false;
+            }
+        }
         return true;
     }
     void Close() override {
+        if (soft_) soft_->Close();
+        soft_.reset();
+        frame_ = nullptr;  // freed with the renderer
         for (SDLTexture* t : textures_) delete t;  // the renderer frees its textures itself
         textures_.clear();
         if (ren_) SDL_DestroyRenderer(ren_);
@@ -59,9 +73,10 @@ public:
     ~SDLRenderDriver() override { Close(); }
     int Width() const override { return w_; }
     int Height() const override { return h_; }
-    int MaxTextureSize() const override { return maxTex_; }
+    int MaxTextureSize() const override { return soft_ ? soft_->MaxTextureSize() : maxTex_; }
 
-    DrvTexture* CreateTexture(const uint32_t* pixels, int w, int h, int stride, bool filtered, bool) override {
+    DrvTexture* CreateTexture(const uint32_t* pixels, int w, int h, int stride, bool filtered, bool mipmapped) override {
+        if (soft_) return soft_->CreateTexture(pixels, w, h, stride, filtered, mipmapped);
         SDLTexture* t = new SDLTexture;
         t->w = w;
         t->h = h;
@@ -73,6 +88,7 @@ public:
         return t;
     }
     void DestroyTexture(DrvTexture* dt) override {
+        if (soft_) return soft_->DestroyTexture(dt);
         SDLTexture* t = static_cast<SDLTexture*>(dt);
         if (!textures_.erase(t)) return;
         if (t->tex) SDL_DestroyTexture(t->tex);
@@ -81,6 +97,7 @@ public:
     }
 
     void Triangles(DrvTexture* dt, const DrawVertex* v, int count, int blend, const ScissorRect& clip) override {
+        if (soft_) return soft_->Triangles(dt, v, count, blend, clip);
         if (count <= 0) return;
         SDLTexture* t = static_cast<SDLTexture*>(dt);
         SetClip(clip);
@@ -117,6 +134,7 @@ public:
     }
 
     void Clear(int r, int g, int b) override {
+        if (soft_) return soft_->Clear(r, g, b);
         SDL_RenderSetClipRect(ren_, nullptr);
         clipValid_ = false;
         SDL_SetRenderDrawBlendMode(ren_, SDL_BLENDMODE_NONE);
@@ -125,6 +143,7 @@ public:
     }
 
     bool Read(int x, int y, int w, int h, Pixmap& out) override {
+        if (soft_) return soft_->Read(x, y, w, h, out);
         out.width = w;
         out.height = h;
         out.pixels.resize(size_t(w) * h);
@@ -135,10 +154,20 @@ public:
     bool Present(int sync) override {
         int want = sync != 0 ? 1 : 0;
         if (want != vsync_) vsync_ = SDL_RenderSetVSync(ren_, want) == 0 ? want : 0;
+        if (soft_) {
+            Pixmap frame;
+            soft_->Read(0, 0, w_, h_, frame);
+            SDL_UpdateTexture(frame_, nullptr, frame.pixels.data(), w_ * 4);
+            SDL_RenderSetClipRect(ren_, nullptr);
+            clipValid_ = false;
+            SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(ren_, frame_, nullptr, nullptr);
+        }
         SDL_RenderPresent(ren_);
         return vsync_ == 1;
     }
     void Finish() override {
+        if (soft_) return;
         SDL_RenderFlush(ren_);
         Pixmap p;
         Read(0, 0, 1, 1, p);  // a read waits for the drawing before it
@@ -176,6 +205,8 @@ private:
     bool clipValid_ = false;
     std::vector<SDL_Vertex> verts_;
     std::set<SDLTexture*> textures_;
+    std::unique_ptr<DrawDriver> soft_;  // draws when the renderer is SDL's software one
+    SDL_Texture* frame_ = nullptr;
 };
 
 }  // namespace

@@ -136,6 +136,16 @@ TEST_F(DrawDrivers, SDLRendererMatchesOffscreen) {
     ExpectSamePicture(reference_, got, "SDL renderer");
 }
 
+// Where there is no acceleration the SDL renderer draws in software: the same picture.
+TEST_F(DrawDrivers, SDLSoftwareRendererMatchesOffscreen) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    Pixmap got;
+    bool ok = Render(D3D9Odd2DDriver(), got);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    if (!ok) GTEST_SKIP() << "the SDL renderer cannot open here";
+    ExpectSamePicture(reference_, got, "SDL software renderer");
+}
+
 TEST_F(DrawDrivers, OpenGLWithSmallTexturesSplitsWithoutSeams) {
     g_textureLimitOverride = 64;
     Pixmap got;
