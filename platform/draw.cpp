@@ -15,6 +15,7 @@
 #include "platform/input.h"
 
 int g_textureLimitOverride = 0;
+int g_refuseDriversForTests = 0;
 
 namespace {
 
@@ -317,6 +318,10 @@ bool OpenGraphics(int width, int height, int depth, int hertz, int) {
                                     : g_chosenDriver == DRIVER_SDLRENDER ? DRIVER_OPENGL : 0};
     for (int kind : order) {
         if (kind == 0) break;
+        if (g_refuseDriversForTests & (1 << kind)) {
+            std::fprintf(stderr, "graphics: driver %d cannot open\n", kind);
+            continue;
+        }
         std::unique_ptr<DrawDriver> d(MakeDriver(kind));
         bool ok = d->Open(width, height, depth, hertz);
         if (!ok && kind != DRIVER_OFFSCREEN) {

@@ -70,6 +70,8 @@ struct Image {
 // The largest texture side used for images; 0 = the driver's own limit. Tests lower it to make
 // small pictures split into cells.
 extern int g_textureLimitOverride;
+// Drivers that refuse to open (a bit per DRIVER_ value), so tests can see the other one tried.
+extern int g_refuseDriversForTests;
 // The cell size of split pictures (at most 512).
 int ImageCellSize();
 

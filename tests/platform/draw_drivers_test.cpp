@@ -191,6 +191,28 @@ TEST_F(DrawDrivers, FullScreenAtAMissingModeFallsBackToTheDesktop) {
     }
 }
 
+TEST_F(DrawDrivers, WhenTheChosenDriverCannotOpenTheOtherIsTried) {
+    struct Case {
+        int chosen, refused, opens;  // opens 0: OpenGraphics fails
+    } cases[] = {
+        {DRIVER_OPENGL, 1 << DRIVER_OPENGL, DRIVER_SDLRENDER},
+        {DRIVER_SDLRENDER, 1 << DRIVER_SDLRENDER, DRIVER_OPENGL},
+        {DRIVER_OPENGL, (1 << DRIVER_OPENGL) | (1 << DRIVER_SDLRENDER), 0},
+    };
+    for (const Case& c : cases) {
+        g_refuseDriversForTests = c.refused;
+        SetGraphicsDriver(c.chosen);
+        bool ok = OpenGraphics(64, 48);
+        g_refuseDriversForTests = 0;
+        EXPECT_EQ(ok, c.opens != 0) << c.chosen;
+        EXPECT_EQ(GraphicsOpen(), c.opens != 0);
+        if (ok) {
+            EXPECT_EQ(GraphicsDriver(), c.opens);
+        }
+        EndGraphics();
+    }
+}
+
 // Under Xvfb the present never waits, so this is the pacing that keeps a loop at the refresh rate.
 TEST_F(DrawDrivers, SyncedFlipsAreHeldToTheRefreshRate) {
     SetGraphicsDriver(GLOdd2DDriver());
