@@ -103,10 +103,9 @@ const SlotFile kCarSide[] = {
     {41, "Incbin::Grafix/TankSide.png"},
 };
 
-// Load flags 3 (loop + hardware buffer) and 2 (hardware buffer only): the audio layer has no
-// hardware buffers, so only the loop flag is passed, by the layer's own name for it.
-constexpr int kLoop = SOUND_LOOP;
-constexpr int kOnce = 0;
+// Load flags 3 (loop + hardware buffer) and 2 (hardware buffer only).
+constexpr int kLoop = SOUND_LOOP | SOUND_HARDWARE;
+constexpr int kOnce = SOUND_HARDWARE;
 
 // Allocates the channel, cues the sound on it (paused) and sets its volume when one is given.
 void cue(int ch, Sound* s, double volume = -1) {

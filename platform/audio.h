@@ -11,7 +11,7 @@
 struct Sound;    // lives until the process ends
 struct Channel;  // lives until the process ends
 
-enum { SOUND_LOOP = 2 };                                   // bit 1 of the load flags
+enum { SOUND_LOOP = 1, SOUND_HARDWARE = 2 };              // load flags; a hardware buffer is never needed here
 Sound* LoadSound(const std::string& url, int flags = 0);   // nullptr on failure
 Sound* SoundFromSamples(const std::vector<short>& mono, int rate, bool loop);
 Channel* AllocChannel();
