@@ -253,25 +253,31 @@ SDL_Window* PlatformWindow() { return g_window; }
 
 SDL_Window* OpenPlatformWindow(int width, int height, int depth, int hertz, Uint32 extraFlags) {
     if (!EnsureSDLVideo() || width <= 0 || height <= 0) return nullptr;
-    Uint32 flags = extraFlags | SDL_WINDOW_SHOWN;
-    if (depth != 0) flags |= SDL_WINDOW_FULLSCREEN;
+    SDL_DisplayMode mode{};
+    if (depth != 0) {
+        // Only a mode the display lists; the caller falls back to the desktop mode.
+        SDL_DisplayMode want{};
+        want.w = width;
+        want.h = height;
+        want.refresh_rate = hertz;
+        if (!SDL_GetClosestDisplayMode(0, &want, &mode) || mode.w != width || mode.h != height) {
+            std::fprintf(stderr, "graphics: no display mode %dx%d@%d\n", width, height, hertz);
+            return nullptr;
+        }
+    }
+    Uint32 flags = extraFlags | (depth != 0 ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     SDL_Window* w = SDL_CreateWindow("Ravelsby", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w) {
         std::fprintf(stderr, "graphics: cannot open a %dx%d window: %s\n", width, height, SDL_GetError());
         return nullptr;
     }
     if (depth != 0) {
-        SDL_DisplayMode want{}, got{};
-        want.w = width;
-        want.h = height;
-        want.refresh_rate = hertz;
-        if (!SDL_GetClosestDisplayMode(0, &want, &got) || got.w != width || got.h != height ||
-            SDL_SetWindowDisplayMode(w, &got) != 0) {
-            std::fprintf(stderr, "graphics: no display mode %dx%d@%d\n", width, height, hertz);
+        if (SDL_SetWindowDisplayMode(w, &mode) != 0 || SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) != 0) {
+            std::fprintf(stderr, "graphics: cannot go full screen at %dx%d: %s\n", width, height, SDL_GetError());
             SDL_DestroyWindow(w);
             return nullptr;
         }
-        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN);
+        SDL_ShowWindow(w);
     }
     g_window = w;
     return w;
