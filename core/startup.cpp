@@ -13,9 +13,8 @@
 #include "frontend/title_screen.h"
 #include "platform/platform.h"
 
-// Defined with the embedded pictures and sounds (the asset library). Weak for now: that library is
-// linked ahead of the game's group, so a strong reference would leave it unresolved.
-__attribute__((weak)) void registerEmbeddedFiles();
+// Defined with the embedded pictures and sounds (Grafix/), or by the empty registry of the tests.
+void registerEmbeddedFiles();
 
 namespace {
 bool entered = false, started = false;
@@ -32,8 +31,7 @@ int programEntry(int, char**) {
 }
 
 void prepareRunState() {
-    if (registerEmbeddedFiles) registerEmbeddedFiles();
-    else std::fprintf(stderr, "ravelsby: no embedded pictures and sounds are linked in\n");
+    registerEmbeddedFiles();
     InitPlatform();
     // The display-mode lists are sized by buildDisplayModeList from the modes the display reports.
     loadPictures();
