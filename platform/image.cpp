@@ -14,13 +14,16 @@
 
 namespace {
 
+// Far above any picture of the game (the landscape is 10.8 million), far below what would exhaust memory.
+constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
+
 bool DecodePNG(const uint8_t* data, size_t length, Pixmap& out) {
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&img, data, length)) return false;
     img.format = PNG_FORMAT_RGBA;
-    if (img.width == 0 || img.height == 0 || img.width > 65536 || img.height > 65536) {
+    if (img.width == 0 || img.height == 0 || uint64_t(img.width) * img.height > kMaxPixels) {
         png_image_free(&img);
         return false;
     }
@@ -66,6 +69,12 @@ bool DecodeJPEG(const uint8_t* data, size_t length, Pixmap& out) {
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data, (unsigned long)length);
     jpeg_read_header(&cinfo, TRUE);
+    if (uint64_t(cinfo.image_width) * cinfo.image_height > kMaxPixels) {
+        jpeg_destroy_decompress(&cinfo);
+        delete pm;
+        delete row;
+        return false;
+    }
 #ifdef JCS_ALPHA_EXTENSIONS
     // libjpeg-turbo writes RGBA rows straight into the pixmap
     cinfo.out_color_space = JCS_EXT_RGBA;
@@ -76,7 +85,7 @@ bool DecodeJPEG(const uint8_t* data, size_t length, Pixmap& out) {
 #endif
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_components != components || cinfo.output_width == 0 || cinfo.output_height == 0 ||
-        cinfo.output_width > 65536 || cinfo.output_height > 65536) {
+        uint64_t(cinfo.output_width) * cinfo.output_height > kMaxPixels) {
         jpeg_destroy_decompress(&cinfo);
         delete pm;
         delete row;

@@ -1,6 +1,7 @@
 // Decoding PNG and JPEG, with fixtures written here by libpng and libjpeg.
 #include <cstdio>
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <iterator>
@@ -113,6 +114,32 @@ TEST(ImageDecode, RefusesWhatIsNotAWholePicture) {
     }
     EXPECT_EQ(LoadPixmap(::testing::TempDir() + "/rv_no_such_file.png"), nullptr);
     EXPECT_EQ(LoadImage(::testing::TempDir() + "/rv_no_such_file.png"), nullptr);
+}
+
+// A header may claim any size; a picture too large to hold is refused, not allocated.
+TEST(ImageDecode, RefusesPicturesTooLargeToHold) {
+    std::vector<uint8_t> jpg = EncodeJpeg(Gradient(16, 16, false), 90);
+    bool patched = false;
+    for (size_t i = 0; i + 8 < jpg.size(); ++i)
+        if (jpg[i] == 0xff && jpg[i + 1] == 0xc0) {  // start of frame: length, precision, height, width
+            jpg[i + 5] = jpg[i + 6] = jpg[i + 7] = jpg[i + 8] = 0xff;
+            patched = true;
+            break;
+        }
+    ASSERT_TRUE(patched);
+    Pixmap out;
+    EXPECT_FALSE(DecodePixmap(jpg.data(), jpg.size(), out));
+
+    std::string path = ::testing::TempDir() + "/rv_big.png";
+    ASSERT_TRUE(SavePixmapPNG(Gradient(4, 4, true), path));
+    std::vector<uint8_t> png = ReadFile(path);
+    std::remove(path.c_str());
+    // IHDR follows the signature: length, "IHDR", width, height ... then its CRC over type and data
+    const uint32_t side = 200000;
+    for (int k = 0; k < 4; ++k) png[16 + k] = png[20 + k] = uint8_t(side >> (24 - 8 * k));
+    uint32_t crc = uint32_t(crc32(0, png.data() + 12, 17));
+    for (int k = 0; k < 4; ++k) png[29 + k] = uint8_t(crc >> (24 - 8 * k));
+    EXPECT_FALSE(DecodePixmap(png.data(), png.size(), out));
 }
 
 TEST(ImageDecode, LoadsEmbeddedFilesByName) {
