@@ -1,5 +1,6 @@
 #include "core/saved_game.h"
 
+#include "core/file_bytes.h"
 #include "core/run_state.h"
 #include "core/settings_file.h"
 #include "screen/play_state.h"
@@ -21,14 +22,6 @@ static_assert(kTrainBlock + 16 * kLastTrain == kWeatherBlock);
 static_assert(kWeatherBlock + 2 * kLastWeatherCell == kViewBlock);
 static_assert(kViewBlock + 18 == kSettingsFileSize);
 
-int32_t getInt4(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-void putInt4(uint8_t* p, int32_t v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    p[0] = u & 0xFF; p[1] = (u >> 8) & 0xFF; p[2] = (u >> 16) & 0xFF; p[3] = (u >> 24) & 0xFF;
-}
 void putFloat(uint8_t* p, Float v) { putInt4(p, toInt(v)); }
 
 // The block as stored, before any of it touches the run state.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "core/file_bytes.h"
 #include "core/data_folder.h"
 #include "core/run_state.h"
 #include "core/saved_game.h"
@@ -52,14 +53,6 @@ constexpr int settingsBytes() {
 }
 static_assert(kSettingsStart + settingsBytes() == kSavedGameStart);
 
-int32_t getInt4(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-void putInt4(uint8_t* p, int32_t v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    p[0] = u & 0xFF; p[1] = (u >> 8) & 0xFF; p[2] = (u >> 16) & 0xFF; p[3] = (u >> 24) & 0xFF;
-}
 
 template <class T> void getField(Kind k, const uint8_t* p, T& out) {
     switch (k) {
