@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace artgen {
 
@@ -51,5 +52,8 @@ std::mt19937& rng();
 void seed(uint32_t s);
 double urand();                 // [0, 1)
 double nrand();                 // standard normal
+
+// Decodes a written JPEG into packed RGB: checks judge what the game will decode, not what was drawn.
+std::vector<uint8_t> readJpegRgb(const std::string& path, int& w, int& h);
 
 }  // namespace artgen

@@ -130,31 +130,6 @@ void prepareLine() {
 
 namespace {
 
-// Reads a written JPEG back: the mask is judged on what the game will decode, not on what was drawn.
-std::vector<uint8_t> readJpegRgb(const std::string& path, int& w, int& h) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw std::runtime_error("cannot read " + path);
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, f);
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    w = int(cinfo.output_width);
-    h = int(cinfo.output_height);
-    std::vector<uint8_t> rgb(size_t(w) * h * 3);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW r = &rgb[size_t(cinfo.output_scanline) * w * 3];
-        jpeg_read_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(f);
-    return rgb;
-}
-
 // Track 1 must stay covered from the cover's first column to its last after encoding.
 void verifyCover(int i, const std::string& name) {
     int w = 0, h = 0;

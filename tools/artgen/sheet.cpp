@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <cstdio>
 
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,25 +20,13 @@ namespace {
 cairo_surface_t* loadPicture(const Entry& e) {
     std::string path = outputDir() + "/" + e.name;
     if (e.format == PNG) return cairo_image_surface_create_from_png(path.c_str());
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw std::runtime_error("cannot read " + path);
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, f);
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    int w = int(cinfo.output_width), h = int(cinfo.output_height);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb = readJpegRgb(path, w, h);
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     unsigned char* data = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
-    std::vector<unsigned char> line(size_t(w) * 3);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        int y = int(cinfo.output_scanline);
-        JSAMPROW r = line.data();
-        jpeg_read_scanlines(&cinfo, &r, 1);
+    for (int y = 0; y < h; y++) {
+        const uint8_t* line = &rgb[size_t(y) * w * 3];
         uint32_t* dst = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
         for (int x = 0; x < w; x++) {
             uint32_t R = line[x * 3], G = line[x * 3 + 1], B = line[x * 3 + 2];
@@ -47,9 +34,6 @@ cairo_surface_t* loadPicture(const Entry& e) {
             dst[x] = clear ? 0 : 0xff000000u | R << 16 | G << 8 | B;
         }
     }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(f);
     cairo_surface_mark_dirty(s);
     return s;
 }
