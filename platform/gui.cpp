@@ -610,7 +610,11 @@ GuiFont* LibraryGuiFont(const std::string& name, double points, bool bold) {
     if (name == "Arial" || name == "Helvetica") family = "Liberation Sans";
     else if (name == "Times New Roman" || name == "Times") family = "Liberation Serif";
     else if (name == "Courier New" || name == "Courier") family = "Liberation Mono";
-    return new GuiFont{family, points, bold};
+    // Screens ask again each time they open; one font per face and size keeps that from growing.
+    static std::deque<GuiFont> fonts;
+    for (GuiFont& f : fonts)
+        if (f.family == family && f.points == points && f.bold == bold) return &f;
+    return &fonts.emplace_back(GuiFont{family, points, bold});
 }
 
 void SetGadgetFont(Gadget* g, GuiFont* font) {

@@ -174,6 +174,17 @@ TEST_F(GuiLayout, PointsMapToPixelsAtNinetySixDpi) {
     EXPECT_NEAR(ink.maxY - ink.minY + 1, 0.716 * 48, 2.0);
 }
 
+// Screens that reopen (the title after every dialog) ask for their fonts each time: the same face
+// and size must come back as the same font rather than a new one per visit.
+TEST(GuiFonts, OneFontPerFaceSizeAndWeight) {
+    GuiFont* arial = LibraryGuiFont("Arial", 16, true);
+    EXPECT_EQ(LibraryGuiFont("Arial", 16, true), arial);
+    EXPECT_EQ(LibraryGuiFont("Helvetica", 16, true), arial) << "both stand for the same metric face";
+    EXPECT_NE(LibraryGuiFont("Arial", 17, true), arial);
+    EXPECT_NE(LibraryGuiFont("Arial", 16, false), arial);
+    EXPECT_NE(LibraryGuiFont("Courier New", 16, true), arial);
+}
+
 TEST_F(GuiLayout, DisabledControlsDimTheirOwnTextColour) {
     Gadget* win = openWindow(300, 100);
     SetGadgetColor(win, 0, 0, 0);
