@@ -12,7 +12,10 @@ struct DrawVertex {
     uint8_t r, g, b, a;
 };
 
-struct ScissorRect { int x = 0, y = 0, w = 0, h = 0; };
+struct ScissorRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const ScissorRect&) const = default;
+};
 
 // A driver's texture; each driver derives its own.
 struct DrvTexture {

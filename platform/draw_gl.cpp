@@ -115,8 +115,7 @@ public:
 
     void Triangles(DrvTexture* tex, const DrawVertex* v, int count, int blend, const ScissorRect& clip) override {
         GLTexture* t = static_cast<GLTexture*>(tex);
-        if (t != curTex_ || blend != curBlend_ || clip.x != curClip_.x || clip.y != curClip_.y ||
-            clip.w != curClip_.w || clip.h != curClip_.h) {
+        if (t != curTex_ || blend != curBlend_ || clip != curClip_) {
             Flush();
             curTex_ = t;
             curBlend_ = blend;
@@ -196,8 +195,7 @@ private:
             }
             appBlend_ = curBlend_;
         }
-        if (!appliedValid_ || curClip_.x != appClip_.x || curClip_.y != appClip_.y || curClip_.w != appClip_.w ||
-            curClip_.h != appClip_.h) {
+        if (!appliedValid_ || curClip_ != appClip_) {
             glScissor(curClip_.x, h_ - curClip_.y - curClip_.h, curClip_.w, curClip_.h);
             appClip_ = curClip_;
         }

@@ -191,7 +191,7 @@ private:
         return t->mask;
     }
     void SetClip(const ScissorRect& c) {
-        if (clipValid_ && c.x == clip_.x && c.y == clip_.y && c.w == clip_.w && c.h == clip_.h) return;
+        if (clipValid_ && c == clip_) return;
         SDL_Rect r{c.x, c.y, c.w, c.h};
         SDL_RenderSetClipRect(ren_, &r);
         clip_ = c;
