@@ -42,14 +42,16 @@ public:
             return false;
         }
         SDL_RendererInfo info;
+        bool software = false;
         if (SDL_GetRendererInfo(ren_, &info) == 0) {
             maxTex_ = std::min(info.max_texture_width, info.max_texture_height);
             if (maxTex_ <= 0) maxTex_ = 4096;
             if (!(info.flags & SDL_RENDERER_PRESENTVSYNC)) vsync_ = 0;
+            software = info.flags & SDL_RENDERER_SOFTWARE;
         }
         if (SDL_GetRendererOutputSize(ren_, &w_, &h_) != 0) SDL_GetWindowSize(win_, &w_, &h_);
         clipValid_ = false;
-        if (SDL_GetRendererInfo(ren_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        if (software) {
             soft_.reset(NewSoftDriver());
             frame_ = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, w_, h_);
             if (!frame_ || !soft_->Open(w_, h_, 0, 0)) {
@@ -62,6 +64,7 @@ public:
     void Close() override {
         if (soft_) soft_->Close();
         soft_.reset();
+        softFrame_ = Pixmap();
         frame_ = nullptr;  // freed with the renderer
         for (SDLTexture* t : textures_) delete t;  // the renderer frees its textures itself
         textures_.clear();
@@ -155,9 +158,8 @@ public:
         int want = sync != 0 ? 1 : 0;
         if (want != vsync_) vsync_ = SDL_RenderSetVSync(ren_, want) == 0 ? want : 0;
         if (soft_) {
-            Pixmap frame;
-            soft_->Read(0, 0, w_, h_, frame);
-            SDL_UpdateTexture(frame_, nullptr, frame.pixels.data(), w_ * 4);
+            soft_->Read(0, 0, w_, h_, softFrame_);
+            SDL_UpdateTexture(frame_, nullptr, softFrame_.pixels.data(), w_ * 4);
             SDL_RenderSetClipRect(ren_, nullptr);
             clipValid_ = false;
             SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
@@ -207,6 +209,7 @@ private:
     std::set<SDLTexture*> textures_;
     std::unique_ptr<DrawDriver> soft_;  // draws when the renderer is SDL's software one
     SDL_Texture* frame_ = nullptr;
+    Pixmap softFrame_;  // the rasteriser's picture on its way to frame_, kept so no frame allocates
 };
 
 }  // namespace
