@@ -146,6 +146,7 @@ private:
         double inv = 1.0 / double(area);
         double dudx = (step[0] * double(a.u) + step[1] * double(b.u) + step[2] * double(c.u)) * inv;
         double dvdx = (step[0] * double(a.v) + step[1] * double(b.v) + step[2] * double(c.v)) * inv;
+        const SpanFn fn = PickSpan(tex != nullptr, tex && tex->filtered, blend);
         for (int y = y0; y <= y1; ++y) {
             int64_t py = int64_t(y) * 256 + 128, px0 = int64_t(x0) * 256 + 128;
             int64_t w[3];
@@ -171,7 +172,6 @@ private:
                 dU = StepFixed(dudx, tex->w);
                 dV = StepFixed(dvdx, tex->h);
             }
-            SpanFn fn = PickSpan(tex != nullptr, tex && tex->filtered, blend);
             fn(row, lo, hi, tex, U, V, dU, dV, cr, cg, cb, ca);
         }
     }
