@@ -44,6 +44,7 @@ bool g_autoMidHandle = false;
 SDL_Window* g_window = nullptr;
 std::chrono::steady_clock::time_point g_lastFlip;
 bool g_haveLastFlip = false;
+std::chrono::steady_clock::duration g_refreshPeriod{};  // of the display, found when graphics open
 
 // Exact values at the quarter turns keep straight pictures on whole pixels.
 void SinCos(double degrees, double& s, double& c) {
@@ -343,6 +344,10 @@ bool OpenGraphics(int width, int height, int depth, int hertz, int) {
             g_openDriver = kind;
             ++g_generation;
             g_haveLastFlip = false;
+            int hz = DesktopHertz();
+            if (hz <= 0) hz = 60;
+            g_refreshPeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(1.0 / hz));
             return true;
         }
         std::fprintf(stderr, "graphics: driver %d cannot open\n", kind);
@@ -370,11 +375,8 @@ void Flip(int sync) {
     auto now = std::chrono::steady_clock::now();
     if (sync != 0 && g_openDriver != DRIVER_OFFSCREEN) {
         // Without a vertical sync that actually blocks, hold the loop to the refresh rate.
-        int hz = DesktopHertz();
-        if (hz <= 0) hz = 60;
-        auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / hz));
-        if (g_haveLastFlip && (!waited || now - g_lastFlip < period * 9 / 10)) {
-            auto due = g_lastFlip + period;
+        if (g_haveLastFlip && (!waited || now - g_lastFlip < g_refreshPeriod * 9 / 10)) {
+            auto due = g_lastFlip + g_refreshPeriod;
             if (due > now) {
                 std::this_thread::sleep_until(due);
                 now = due;
