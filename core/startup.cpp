@@ -37,8 +37,7 @@ void prepareRunState() {
     loadPictures();
     loadSounds();
     loadBackgrounds();
-    createRunState();
-    carsTotal = toByte(passCars + freightCars);
+    createRunState();  // also sets carsTotal from the initial passCars and freightCars
     exeBaseName = StripDirAndExt(ExecutablePath());
     loadFonts();
     createSprites();
