@@ -12,7 +12,7 @@
 #include <deque>
 #include <memory>
 
-#include "platform/stream.h"
+#include "platform/file_view.h"
 
 struct Sound {
     std::vector<short> pcm;  // mono: panning positions the source, which OpenAL does only for mono
@@ -67,7 +67,7 @@ int memSeek(void* src, ogg_int64_t off, int whence) {
 
 long memTell(void* src) { return long(static_cast<MemReader*>(src)->pos); }
 
-bool decodeOgg(const std::vector<uint8_t>& bytes, std::vector<short>& mono, int& rate) {
+bool decodeOgg(std::span<const uint8_t> bytes, std::vector<short>& mono, int& rate) {
     MemReader m{bytes.data(), bytes.size(), 0};
     ov_callbacks cb{memRead, memSeek, nullptr, memTell};
     OggVorbis_File vf;
@@ -103,7 +103,7 @@ uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | 
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 // RIFF WAVE, 16-bit PCM, any channel count (mixed down to mono).
-bool decodeWav(const std::vector<uint8_t>& b, std::vector<short>& mono, int& rate) {
+bool decodeWav(std::span<const uint8_t> b, std::vector<short>& mono, int& rate) {
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
         return false;
     int chans = 0, bits = 0;
@@ -240,8 +240,9 @@ void recueAll() {
 }  // namespace
 
 Sound* LoadSound(const std::string& url, int flags) {
-    std::vector<uint8_t> bytes;
-    if (!LoadBytes(url, bytes)) return nullptr;
+    std::vector<uint8_t> storage;
+    std::span<const uint8_t> bytes;
+    if (!ViewBytes(url, storage, bytes)) return nullptr;
     std::vector<short> pcm;
     int rate = 0;
     bool ok = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0 ? decodeOgg(bytes, pcm, rate)

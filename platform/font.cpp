@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "platform/draw_core.h"
-#include "platform/stream.h"
+#include "platform/file_view.h"
 
 struct ImageFont {
     int height = 0;
@@ -280,8 +280,9 @@ std::string FindBoldSansFontPath() {
 ImageFont* LoadImageFont(const std::string& url, int size, int style) {
     FT_Library lib = FreeTypeLibrary();
     if (!lib || size <= 0 || size > 1000) return nullptr;
-    std::vector<uint8_t> bytes;
-    if (!LoadBytes(url, bytes) || bytes.empty()) return nullptr;
+    std::vector<uint8_t> storage;
+    std::span<const uint8_t> bytes;
+    if (!ViewBytes(url, storage, bytes) || bytes.empty()) return nullptr;
     FT_Face face = nullptr;
     if (FT_New_Memory_Face(lib, bytes.data(), FT_Long(bytes.size()), 0, &face) != 0) return nullptr;
     if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)) != 0) {

@@ -10,7 +10,7 @@
 #include <jerror.h>
 #include <png.h>
 
-#include "platform/stream.h"
+#include "platform/file_view.h"
 
 namespace {
 
@@ -132,8 +132,9 @@ bool DecodePixmap(const uint8_t* data, size_t length, Pixmap& out) {
 
 
 Pixmap* LoadPixmap(const std::string& url) {
-    std::vector<uint8_t> bytes;
-    if (!LoadBytes(url, bytes)) return nullptr;
+    std::vector<uint8_t> storage;
+    std::span<const uint8_t> bytes;
+    if (!ViewBytes(url, storage, bytes)) return nullptr;
     auto pm = std::make_unique<Pixmap>();
     if (!DecodePixmap(bytes.data(), bytes.size(), *pm)) return nullptr;
     return pm.release();
