@@ -22,17 +22,18 @@ bool g_closeRequested = false;
 
 bool validKey(int vk) { return vk > 0 && vk < kKeys; }
 
-void setKey(int vk, bool down) {
+// `press`: a real key-down, which counts as a hit when it finds the key up.
+void setKey(int vk, bool down, bool press = true) {
     if (!validKey(vk)) return;
-    if (down && !g_keyDown[vk]) g_keyHits[vk]++;
+    if (down && press && !g_keyDown[vk]) g_keyHits[vk]++;
     g_keyDown[vk] = down;
 }
 
 // A key event, with the side-neutral Shift, Ctrl and Alt held while either side is.
-void keyEvent(int vk, bool down) {
-    setKey(vk, down);
+void keyEvent(int vk, bool down, bool press = true) {
+    setKey(vk, down, press);
     auto pair = [&](int neutral, int left, int right) {
-        if (vk == left || vk == right) setKey(neutral, g_keyDown[left] || g_keyDown[right]);
+        if (vk == left || vk == right) setKey(neutral, g_keyDown[left] || g_keyDown[right], press);
     };
     pair(VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
     pair(VK_CONTROL, VK_LCONTROL, VK_RCONTROL);
@@ -40,13 +41,7 @@ void keyEvent(int vk, bool down) {
 }
 
 // An auto-repeat: the key is held (FlushKeys may have forgotten it), but it is no new press.
-void keyRepeat(int vk) {
-    if (!validKey(vk)) return;
-    g_keyDown[vk] = true;
-    if (vk == VK_LSHIFT || vk == VK_RSHIFT) g_keyDown[VK_SHIFT] = true;
-    if (vk == VK_LCONTROL || vk == VK_RCONTROL) g_keyDown[VK_CONTROL] = true;
-    if (vk == VK_LMENU || vk == VK_RMENU) g_keyDown[VK_MENU] = true;
-}
+void keyRepeat(int vk) { keyEvent(vk, true, false); }
 
 void buttonEvent(int button, bool down) {
     if (button < 1 || button >= kButtons) return;

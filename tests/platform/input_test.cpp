@@ -45,6 +45,14 @@ TEST_F(Input, FlushKeysForgetsHeldAndPendingButARepeatStillHolds) {
     InjectKeyRepeat(VK_RIGHT);  // the player is still holding it
     EXPECT_TRUE(KeyIsDown(VK_RIGHT));
     EXPECT_EQ(KeyHitCount(VK_RIGHT), 0);
+
+    // A held side modifier holds its neutral key again, and neither counts as a press.
+    InjectKeyDown(VK_RSHIFT);
+    FlushKeys();
+    InjectKeyRepeat(VK_RSHIFT);
+    EXPECT_TRUE(KeyIsDown(VK_SHIFT));
+    EXPECT_EQ(KeyHitCount(VK_SHIFT), 0);
+    EXPECT_EQ(KeyHitCount(VK_RSHIFT), 0);
 }
 
 TEST_F(Input, EitherSideHoldsTheNeutralModifier) {
