@@ -22,12 +22,6 @@ std::vector<uint8_t> readArt(const char* name) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-const artgen::Entry& entry(const char* name) {
-    for (const artgen::Entry& e : artgen::kFiles)
-        if (std::strcmp(e.name, name) == 0) return e;
-    throw std::runtime_error(std::string("not in the registry: ") + name);
-}
-
 Pixmap decodePicture(const char* name) {
     std::vector<uint8_t> bytes = readArt(name);
     Pixmap pm;
@@ -84,7 +78,7 @@ Pcm decodeOgg(const std::string& path) {
 }  // namespace
 
 Pcm decodeSound(const char* name) {
-    const artgen::Entry& e = entry(name);
+    const artgen::Entry& e = artgen::entryNamed(name);
     return e.format == artgen::WAV ? decodeWav(readArt(name)) : decodeOgg(artPath(name));
 }
 

@@ -15,7 +15,6 @@ namespace assets_test {
 
 std::string artPath(const char* name);
 std::vector<uint8_t> readArt(const char* name);
-const artgen::Entry& entry(const char* name);
 Pixmap decodePicture(const char* name);
 
 struct Pcm {

@@ -1,6 +1,9 @@
 // The embedded files in the order the game registers them, with what each must decode to.
 // Shared by the generator, the embedding step and the tests.
 #pragma once
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace artgen {
 
@@ -103,6 +106,13 @@ inline constexpr Entry kFiles[] = {
     {"Grafix/RockSlide.ogg", OGG, 0, 0, 1, 44100, 0.95, true, false},
 };
 inline constexpr int kFileCount = int(sizeof(kFiles) / sizeof(kFiles[0]));
+
+// The entry registered under `name`; any other name is a mistake in the caller.
+inline const Entry& entryNamed(std::string_view name) {
+    for (const Entry& e : kFiles)
+        if (name == e.name) return e;
+    throw std::runtime_error("not in the registry: " + std::string(name));
+}
 
 // Sample frames of a sound: its duration at its rate, rounded.
 inline long soundFrames(const Entry& e) { return long(e.seconds * e.rate + 0.5); }

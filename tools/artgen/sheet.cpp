@@ -1,9 +1,6 @@
 // The contact sheet: every generated picture at a readable size with its name, for people to look at.
-#include <cstddef>
-#include <cstdio>
-
-
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -115,11 +112,6 @@ void makeContactSheet(const std::string& path) {
     // Each locomotive as play composes it: tender, body, pilot wheels and drivers at their scale.
     for (int k = 1; k <= 4; k++) {
         LocoLayout L = locoLayout(k);
-        auto find = [](const char* name) -> const Entry& {
-            for (const Entry& e : kFiles)
-                if (std::string(e.name) == name) return e;
-            throw std::runtime_error(std::string("no entry ") + name);
-        };
         double ox = 20 + ((k - 1) % 2) * 950, oy = y + ((k - 1) / 2) * 210;
         const double sc = 0.7;
         rgb(cr, 230, 230, 230);
@@ -128,14 +120,14 @@ void makeContactSheet(const std::string& path) {
         cairo_translate(cr, ox, oy + 24);
         cairo_scale(cr, sc, sc);
         checker(cr, 0, 0, 1300, 256);
-        cairo_surface_t* tend = loadPicture(find(L.tender));
+        cairo_surface_t* tend = loadPicture(entryNamed(L.tender));
         cairo_set_source_surface(cr, tend, 0, 251 - 122);
         cairo_paint(cr);
         cairo_surface_destroy(tend);
         const double lx = 320;  // the tender's front coupler meets the locomotive's rear one
-        cairo_surface_t* wheel = loadPicture(find(L.wheel));
-        cairo_surface_t* pilot = loadPicture(find("Grafix/WheelPilot.png"));
-        cairo_surface_t* body = loadPicture(find(L.side));
+        cairo_surface_t* wheel = loadPicture(entryNamed(L.wheel));
+        cairo_surface_t* pilot = loadPicture(entryNamed("Grafix/WheelPilot.png"));
+        cairo_surface_t* body = loadPicture(entryNamed(L.side));
         cairo_set_source_surface(cr, body, lx, 0);
         cairo_paint(cr);
         for (double px : L.pilots) {

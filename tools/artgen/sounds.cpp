@@ -18,12 +18,6 @@ namespace {
 
 using Buf = std::vector<float>;  // one channel
 
-const Entry& entry(const char* name) {
-    for (const Entry& e : kFiles)
-        if (std::strcmp(e.name, name) == 0) return e;
-    throw std::runtime_error(std::string("no entry ") + name);
-}
-
 std::string pathOf(const Entry& e) {
     std::string p = outputDir() + "/" + e.name;
     std::filesystem::create_directories(std::filesystem::path(p).parent_path());
@@ -182,7 +176,7 @@ Buf noise(long n) {
 }
 
 void steam() {
-    const Entry& e = entry("Grafix/Steam200.ogg");
+    const Entry& e = entryNamed("Grafix/Steam200.ogg");
     long n = soundFrames(e), fade = 4000;
     seed(200);
     std::vector<Buf> ch;
@@ -204,7 +198,7 @@ void steam() {
 }
 
 void crash() {
-    const Entry& e = entry("Grafix/Crash.ogg");
+    const Entry& e = entryNamed("Grafix/Crash.ogg");
     long n = soundFrames(e);
     seed(5);
     std::vector<Buf> ch(2, Buf(n));
@@ -230,7 +224,7 @@ void crash() {
 }
 
 void bell() {
-    const Entry& e = entry("Grafix/BellDingDong.wav");
+    const Entry& e = entryNamed("Grafix/BellDingDong.wav");
     long n = soundFrames(e);
     std::vector<Buf> ch(1, Buf(n));
     const double strikes[2] = {0.18, 0.85};
@@ -252,7 +246,7 @@ void bell() {
 }
 
 void whistle() {
-    const Entry& e = entry("Grafix/WhsOgg.ogg");
+    const Entry& e = entryNamed("Grafix/WhsOgg.ogg");
     long n = soundFrames(e);
     seed(7);
     // A three-chime chord; every partial a multiple of 0.5 Hz, so 2 s hold whole cycles of each.
@@ -278,7 +272,7 @@ void whistle() {
 }
 
 void rain() {
-    const Entry& e = entry("Grafix/Rain.wav");
+    const Entry& e = entryNamed("Grafix/Rain.wav");
     long n = soundFrames(e), fade = 9600;
     seed(9);
     std::vector<Buf> ch;
@@ -303,7 +297,7 @@ void rain() {
 }
 
 void metal() {
-    const Entry& e = entry("Grafix/Metal.ogg");
+    const Entry& e = entryNamed("Grafix/Metal.ogg");
     long n = soundFrames(e), fade = 4410;
     seed(10);
     // 39-ft rails at 40 ft/s: a joint every 0.975 s, 8 in the loop; each a truck pair of clacks.
@@ -337,7 +331,7 @@ void metal() {
 }
 
 void rockslide() {
-    const Entry& e = entry("Grafix/RockSlide.ogg");
+    const Entry& e = entryNamed("Grafix/RockSlide.ogg");
     long n = soundFrames(e), fade = 4000;
     seed(11);
     Buf x(n + fade, 0.0f);
@@ -356,7 +350,7 @@ void rockslide() {
 }
 
 void coupling() {
-    const Entry& e = entry("Grafix/Coupling.ogg");
+    const Entry& e = entryNamed("Grafix/Coupling.ogg");
     long n = soundFrames(e);
     seed(12);
     std::vector<Buf> ch(2, Buf(n));
