@@ -68,6 +68,16 @@ protected:
         }
         return false;
     }
+    // Runs the queued events through a screen that must end the program, and with 0.
+    template <class Handler>
+    void expectProgramEnds(Handler handle) {
+        try {
+            pump(handle);
+            ADD_FAILURE() << "the program did not end";
+        } catch (const ProgramExit& e) {
+            EXPECT_EQ(e.code, 0);
+        }
+    }
 
     static inline std::vector<int> delays;
     std::string root;

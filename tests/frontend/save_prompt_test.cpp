@@ -29,12 +29,7 @@ protected:
         const SavePromptGadgets& p = openSavePrompt();
         EXPECT_EQ(GadgetText(p.question), "SAVE Game before Quitting?");
         act(p);
-        try {
-            pump(prompt);
-            ADD_FAILURE() << "the program did not end";
-        } catch (const ProgramExit& e) {
-            EXPECT_EQ(e.code, 0);
-        }
+        expectProgramEnds(prompt);
     }
 };
 

@@ -132,12 +132,7 @@ TEST_F(TitleScreen, QuitWithSaveOnQuitSavesAndEndsWithoutAsking) {
         const TitleGadgets& t = openTitleScreen();
         if (closeBox) GuiRequestClose(t.window);
         else GuiClick(t.quit);
-        try {
-            pump(title);
-            ADD_FAILURE() << "the program did not end";
-        } catch (const ProgramExit& e) {
-            EXPECT_EQ(e.code, 0);
-        }
+        expectProgramEnds(title);
         EXPECT_EQ(fileBytes().size(), 3260u);
         EXPECT_EQ(delays, std::vector<int>{100});
         EXPECT_EQ(pendingScreen(), nullptr) << "the save prompt never opens";
@@ -150,12 +145,7 @@ TEST_F(TitleScreen, SystemEndWritesOnlyWithSaveOnQuit) {
         optSaveOnQuit = save;
         const TitleGadgets& t = openTitleScreen();
         PostEvent(EVENT_APPTERMINATE);
-        try {
-            pump(title);
-            ADD_FAILURE() << "the program did not end";
-        } catch (const ProgramExit& e) {
-            EXPECT_EQ(e.code, 0);
-        }
+        expectProgramEnds(title);
         EXPECT_EQ(fileBytes().size(), save ? 3260u : 0u);
         EXPECT_TRUE(delays.empty());
         FreeGadget(t.window);  // the title leaves its window to the end of the process
