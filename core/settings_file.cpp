@@ -40,18 +40,17 @@ constexpr int kindSize(Kind k) { return (k == kInt4 || k == kFloatAsInt4) ? 4 : 
     X(168, kInt4, timeOfDay) X(172, kInt4, score) X(176, kInt4, hiScoreDispatcher)             \
     X(180, kInt4, hiScoreMail) X(184, kFloatAsInt4, mailBonus) X(188, kByte1, newGameRequest)
 
-// The fields follow each other without gaps and end where the saved game begins.
-#define RV_CHECK_NEXT(off, kind, name) static_assert(off >= kSettingsStart && off < kSavedGameStart);
-RV_SETTINGS_FIELDS(RV_CHECK_NEXT)
+// The fields follow each other without gaps or overlaps and end where the saved game begins.
+constexpr bool fieldsFollowEachOther() {
+    int next = kSettingsStart;
+#define RV_CHECK_NEXT(off, kind, name) \
+    if (off != next) return false;     \
+    next += kindSize(kind);
+    RV_SETTINGS_FIELDS(RV_CHECK_NEXT)
 #undef RV_CHECK_NEXT
-constexpr int settingsBytes() {
-    int n = 0;
-#define RV_ADD_SIZE(off, kind, name) n += kindSize(kind);
-    RV_SETTINGS_FIELDS(RV_ADD_SIZE)
-#undef RV_ADD_SIZE
-    return n;
+    return next == kSavedGameStart;
 }
-static_assert(kSettingsStart + settingsBytes() == kSavedGameStart);
+static_assert(fieldsFollowEachOther());
 
 
 template <class T> void getField(Kind k, const uint8_t* p, T& out) {
