@@ -11,27 +11,17 @@
 #include "core/startup.h"
 #include "platform/platform.h"
 #include "sim/sim_state.h"
+#include "tests/core/data_home_fixture.h"
 
 namespace {
 
-class StartUp : public ::testing::Test {
+class StartUp : public DataHomeTest {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/rv_startup_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
-        oldCwd = std::filesystem::current_path();
-        setenv("XDG_DATA_HOME", root.c_str(), 1);
+        DataHomeTest::SetUp();
         viewTrainPos = 0;  // as at the start of a process (the run state's reset leaves it)
     }
-    void TearDown() override {
-        std::filesystem::current_path(oldCwd);
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
     std::string expectedFolder() const { return root + "/Kelderon/" + StripDirAndExt(ExecutablePath()) + "/Data"; }
-    std::string root;
-    std::filesystem::path oldCwd;
 };
 
 }  // namespace

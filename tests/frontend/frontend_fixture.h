@@ -15,6 +15,7 @@
 #include "core/settings_file.h"
 #include "core/startup.h"
 #include "platform/platform.h"
+#include "tests/core/data_home_fixture.h"
 
 struct ProgramExit {
     int code;
@@ -22,15 +23,11 @@ struct ProgramExit {
 
 inline void throwProgramExit(int code) { throw ProgramExit{code}; }
 
-class FrontEnd : public ::testing::Test {
+class FrontEnd : public DataHomeTest {
 protected:
     void SetUp() override {
         if (!InitGui()) GTEST_SKIP() << "no display";
-        char tmpl[] = "/tmp/rv_frontend_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
-        oldCwd = std::filesystem::current_path();
-        setenv("XDG_DATA_HOME", root.c_str(), 1);
+        DataHomeTest::SetUp();
         createRunState();
         exeBaseName = "rvfront";
         buildDataFolderPath();
@@ -45,19 +42,7 @@ protected:
         SetTestDelay(nullptr);
         setExitRoutine(nullptr);
         handOver(nullptr);
-        if (!root.empty()) {
-            std::filesystem::current_path(oldCwd);
-            std::error_code ec;
-            std::filesystem::remove_all(root, ec);
-        }
-    }
-    std::vector<uint8_t> fileBytes() const {
-        std::ifstream in(settingsFilePath(), std::ios::binary);
-        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    void putFile(const std::vector<uint8_t>& bytes) const {
-        std::ofstream out(settingsFilePath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!root.empty()) DataHomeTest::TearDown();
     }
     // Runs the queued events through a screen's handler; true once the screen is finished.
     template <class Handler>
@@ -80,6 +65,4 @@ protected:
     }
 
     static inline std::vector<int> delays;
-    std::string root;
-    std::filesystem::path oldCwd;
 };
