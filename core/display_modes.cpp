@@ -82,7 +82,6 @@ void buildDisplayModeList() {
     desktop.width = DesktopWidth();
     desktop.height = DesktopHeight();
     desktop.depth = DesktopDepth();
-    if (desktop.width < kMinScreenWidth) showScreenTooNarrow();
     if (!listDisplayModes(GraphicsModes(), desktop)) showScreenTooNarrow();
 }
 
