@@ -72,3 +72,81 @@ TEST(Driving, FullRegulatorFromRestSlips) {
     EXPECT_GT(vehSpeed[1], 1.0);
     EXPECT_EQ(crashVehicle, 0);
 }
+
+namespace {
+
+// A click with the pointer at world point (x, y): down for one frame, up the next.
+void clickAt(double x, double y) {
+    int sx, sy;
+    simh::worldToScreen(x, y, sx, sy);
+    simh::mouseTo(sx, sy);
+    simh::mouseDown(1);
+    simh::frame();
+    simh::mouseUp(1);
+    simh::frame();
+}
+
+// The joint between the last coach (13, west) and the one ahead of it (12).
+void clickLastJoint() { clickAt((vehEastX[13] + vehWestX[12]) / 2, (vehEastY[13] + vehWestY[12]) / 2); }
+
+}  // namespace
+
+// Eastbound on the default route (Down: the main track), the train runs the length of the line on
+// the rails, through every tunnel, and derails when the locomotive runs off the east end of track 1.
+TEST(Driving, RunsTheWholeLineThroughEveryTunnel) {
+    startDefault();
+    tap(VK_SPACE);
+    regulatorTo(5);
+    bool passed[8] = {};
+    for (int f = 0; f < 60 * 1200 && crashVehicle == 0; ++f) {
+        simh::frame();
+        for (int n = 0; n < 8; ++n)
+            if (vehPos[1] > tunnelEnd[n] && vehPos[13] > tunnelStart[n]) passed[n] = true;
+    }
+    for (int n = 0; n < 8; ++n)
+        EXPECT_TRUE(passed[n]) << "tunnel " << n << " at " << tunnelStart[n] << "-" << tunnelEnd[n];
+    EXPECT_EQ(crashVehicle, 1) << "the locomotive leads off the end";
+    EXPECT_GT(vehPos[1], 29000);
+    for (int k : {5, 10, 11, 12, 13}) EXPECT_EQ(vehOnRails[k], 1) << "slot " << k << ": the leader derails first";
+}
+
+// The player parts the last coach with a click, leaves it standing, backs onto it and couples it
+// again with a second click; it then runs with the train.
+TEST(Driving, ACoachUncoupledByMouseStaysAndCouplesAgain) {
+    startDefault();
+    simh::frames(120);  // past the first second, when the couplings of a fresh train may open
+    clickLastJoint();
+    ASSERT_EQ(coupledEast[13], 0);
+    ASSERT_EQ(coupledWest[12], 0);
+    EXPECT_EQ(vehTrain[13], 0);
+
+    tap(VK_SPACE);
+    regulatorTo(2);
+    simh::frames(60 * 20);
+    EXPECT_GT(vehWestX[12] - vehEastX[13], 50) << "the train has left the coach";
+    EXPECT_EQ(vehSpeed[13], 0) << "a loose coach is braked";
+    EXPECT_EQ(crashVehicle, 0);
+
+    // back up slowly until the buffers touch, then brake and let everything stand
+    regulatorTo(-2);
+    for (int f = 0; f < 60 * 60 && bufferWest[12] != 13; ++f) simh::frame();
+    ASSERT_EQ(bufferWest[12], 13) << "the train came back to the coach";
+    regulatorTo(0);
+    simh::frames(20);  // the regulator's lock-out would swallow the brake key
+    tap(VK_SPACE);
+    simh::frames(60 * 5);
+    ASSERT_EQ(toInt(vehSpeed[12]), 0);
+    clickLastJoint();
+    EXPECT_EQ(coupledEast[13], 12);
+    EXPECT_EQ(coupledWest[12], 13);
+    EXPECT_EQ(vehTrain[13], 1);
+
+    const float before = vehPos[13];
+    tap(VK_SPACE);
+    regulatorTo(2);
+    simh::frames(60 * 20);
+    EXPECT_GT(vehPos[13], before + 40) << "the coach came along";
+    EXPECT_GT(vehSpeed[13], 1);
+    EXPECT_EQ(coupledEast[13], 12);
+    EXPECT_EQ(crashVehicle, 0);
+}
