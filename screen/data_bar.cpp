@@ -62,15 +62,16 @@ DataBarFigures dataBarFigures() {
     else f.pressure = {"0", red(0.875), true};
 
     if (gameMode == 1 || gameMode == 2) {
-        int hour = ((timeOfDay * 24) / 360 + 11) % 24 + 1;
+        // 64 bits: the stored time of day is not range-checked, and any Int must show an hour.
+        const long long hour = ((static_cast<long long>(timeOfDay) * 24) / 360 + 11) % 24 + 1;
         f.clock = {std::to_string(hour), grey(0.875), true};
     } else if (gameMode >= 3 && gameMode <= 5) {
-        int sched = std::abs(toInt(0.1 * double(mailBonus)) * 10);
+        const long long sched = std::llabs(static_cast<long long>(toInt(0.1 * double(mailBonus))) * 10);
         f.clock = {std::to_string(sched), mailBonus < 0 ? red(0.875) : green(0.875), true};
     }
     if (gameMode == 1) f.frames = {fpsText, grey(0.875), true};
     else if (gameMode >= 2 && gameMode <= 5)
-        f.frames = {std::to_string(std::abs(score)), score >= 0 ? green(0.875) : red(0.875), true};
+        f.frames = {std::to_string(std::llabs(static_cast<long long>(score))), score >= 0 ? green(0.875) : red(0.875), true};
 
     f.water = {std::to_string(trainWaterPct[cur]), supplyColour(trainWaterPct[cur], 0.999), true};
     f.coal = {std::to_string(trainCoalPct[cur]), supplyColour(trainCoalPct[cur], 0.875), true};

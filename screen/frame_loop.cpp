@@ -77,8 +77,7 @@ void showHelpPage() {
 }
 
 bool runPlayFrame() {
-    // Keys and mouse are read once per frame, before anything acts on them.
-    PollInput();
+    // Keys and mouse were read by the last frame's Flip.
     if (TerminateRequested() || WindowCloseRequested()) endRunOnTerminate();
 
     if (helpShown != 0) {

@@ -89,6 +89,8 @@ TEST_F(DataBarTest, ThrottleSignFollowsTheWayTheLocomotiveFaces) {
 TEST_F(DataBarTest, HourOfTheDayClock) {
     struct { int tod; const char* hour; } cases[] = {
         {0, "12"}, {15, "13"}, {179, "23"}, {180, "24"}, {195, "1"}, {359, "11"}, {-60, "8"},
+        // the settings file may hold any Int: the hour must still be worked without overflow
+        {2147483647, "20"}, {-2147483647 - 1, "-20"},
     };
     for (Byte mode : {Byte(1), Byte(2)})
         for (auto& c : cases) {
@@ -136,6 +138,11 @@ TEST_F(DataBarTest, PressureScheduleScoreAndFrames) {
     expectFigure(dataBarFigures().frames, "40", kRed, "score -40");
     score = 0;
     expectFigure(dataBarFigures().frames, "0", kGreen, "score 0");
+    score = -2147483647 - 1;  // a crafted settings file
+    expectFigure(dataBarFigures().frames, "2147483648", kRed, "lowest score");
+    gameMode = 3;
+    mailBonus = 3.0e38f;
+    expectFigure(dataBarFigures().clock, "21474836470", kGreen, "huge bonus");
 }
 
 TEST_F(DataBarTest, ColoursDarkenWithTheLight) {
