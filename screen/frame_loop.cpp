@@ -22,32 +22,10 @@
 
 namespace {
 constexpr int kHelpPictureWidth = 1024;
-
-// Channels 1-7 and 9-11; the coupling bump (12) is left to finish.
-void pausePlayChannels() {
-    for (int c = 1; c <= 11; ++c)
-        if (c != 8 && chan[c]) PauseChannel(chan[c]);
-}
 }  // namespace
 
 void endRunOnTerminate() {
-    // As Esc leaves play, without its lock-out and turntable tests.
-    if (crashVehicle != 0) {
-        crashVehicle = 0;
-        for (int t = 1; t <= 4; ++t) smokeHead[t] = 0;
-        histIndex = 0;
-    }
-    if (gameMode > 3) {
-        newGameRequest = 1;
-        gameMode = 1;
-        for (int t = 1; t <= 4; ++t) smokeHead[t] = 0;
-        histIndex = 0;
-    }
-    helpShown = 0;
-    gameOver = 0;
-    pausePlayChannels();
-    EndGraphics();
-    ShowMouse();
+    leavePlay();  // as Esc does, without its lock-out and turntable tests
     // Then as the title screen's AppTerminate.
     if (optSaveOnQuit != 0) saveGameOnQuit();
     quitProgram();

@@ -121,7 +121,20 @@ void refuelKey(int cur) {
 // Esc: leaves play for the title screen. Returns true when play is finished.
 bool escapeKey() {
     if (!(pressed(VK_ESCAPE) && unlocked() && turntableTurning[1] == 0 && turntableTurning[2] == 0)) return false;
-    if (crashVehicle != 0) {
+    leavePlay();
+    handOver(runTitleScreen);
+    return true;
+}
+
+}  // namespace
+
+void pausePlayChannels() {
+    for (int c = 1; c <= 11; ++c)
+        if (c != 8 && chan[c]) PauseChannel(chan[c]);  // the coupling bump (12) plays on
+}
+
+void leavePlay() {
+    if (crashVehicle != 0) {  // the crash is dropped without a replay
         crashVehicle = 0;
         for (int t = 1; t <= 4; ++t) smokeHead[t] = 0;
         histIndex = 0;
@@ -134,15 +147,10 @@ bool escapeKey() {
     }
     helpShown = 0;
     gameOver = 0;
-    for (int c = 1; c <= 11; ++c)
-        if (c != 8 && chan[c]) PauseChannel(chan[c]);  // the coupling bump (12) plays on
+    pausePlayChannels();
     EndGraphics();
     ShowMouse();
-    handOver(runTitleScreen);
-    return true;
 }
-
-}  // namespace
 
 int handlePlayControls() {
     // 1. mouse
