@@ -661,7 +661,8 @@ void titleLoco() {
     Canvas c(560, 311);
     cairo_t* cr = c.cr;
     const Loco& L = kLocos[0];
-    cairo_translate(cr, 24, 26);
+    // The title panel shows only rows 36-275: the rail sits at row 266, wheels and all in view.
+    cairo_translate(cr, 24, 14);
     src(cr, {90, 80, 64});
     rect(cr, -24, 252, 560, 5);
     cairo_fill(cr);
