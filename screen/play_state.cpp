@@ -11,7 +11,6 @@ Float gameTime = 0.0f;
 Int framesThisSecond = 0;
 String fpsText;
 
-Float viewOffsetX = 0.0f;
 Float consistScroll = 0.0f;
 Byte focusVehicle = 0;
 Byte scrollLeftRepeat = 0, scrollRightRepeat = 0, consistLeftRepeat = 0, consistRightRepeat = 0;

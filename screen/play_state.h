@@ -18,8 +18,7 @@ extern Float gameTime;
 extern Int framesThisSecond;
 extern String fpsText;
 
-// Cameras (viewTrainPos is the simulation's).
-extern Float viewOffsetX;
+// Cameras (viewTrainPos and viewOffsetX are the simulation's).
 extern Float consistScroll;
 extern Byte focusVehicle;
 extern Byte scrollLeftRepeat, scrollRightRepeat, consistLeftRepeat, consistRightRepeat;

@@ -7,6 +7,7 @@ Byte consistRebuildDelay = 0;
 Byte currentTrain = 1;
 Byte currentTrainId = 1;
 Float viewTrainPos = 0;
+Float viewOffsetX = 0.0f;
 Int fuelStopX = 0, fuelStopY = 0;
 Byte turntableHere = 0;
 Float turntableRadius[10] = {};

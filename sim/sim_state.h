@@ -11,6 +11,7 @@ extern Byte consistRebuildDelay;  // frames until the trains are rebuilt (counte
 extern Byte currentTrain;         // the train the keys drive, 1-4
 extern Byte currentTrainId;       // vehTrain of that locomotive
 extern Float viewTrainPos;        // position of the current train's locomotive, end of the last step
+extern Float viewOffsetX;         // the camera's offset from that locomotive (kept in the saved game)
 extern Int fuelStopX, fuelStopY;  // fuel stop near the current train, 0 none
 extern Byte turntableHere;        // the turntable carryOnTurntable works on
 extern Float turntableRadius[10]; // by slot 1-8: signed distance from the pivot along the deck, 0 none
