@@ -207,11 +207,7 @@ void drawDataBarAndBanners() {
         gameOver = 1;
     }
 
-    if (consistRebuildDelay != 0) {
-        consistRebuildDelay = Byte(consistRebuildDelay - 1);
-        if (consistRebuildDelay == 0) rebuildTrains();
-    }
-    if (holdFrames != 0) holdFrames = Byte(holdFrames - 1);
+    countDownRebuildAndHold();
 
     if (optOtherSounds != 0 && crashVehicle != 0 && crashVehicle != lastCrashSeen && sndCrash && chan[5])
         StartSound(sndCrash, chan[5]);

@@ -13,7 +13,6 @@
 #include "platform/systime.h"
 #include "screen/frame_loop.h"
 #include "screen/play_state.h"
-#include "sim/coupling.h"
 #include "sim/line_builder.h"
 #include "sim/placement.h"
 #include "sim/robots.h"
@@ -220,18 +219,10 @@ bool beginPlaySession() {
     }
 
     buildWeatherMaps();
-    if (newGameRequest != 0) {
-        score = 0;
-        mailBonus = 9.0f;
-        placeVehiclesForNewGame();
-        newGameRequest = 0;
-    }
+    if (newGameRequest != 0) startNewGame();
     firstSession = 0;
     SetClsColor(160, 160, 255);  // the sky of the first frame; the close-up view sets it from then on
-    histCounter = 62;
-    holdFrames = 4;
-    consistRebuildDelay = 6;
-    rebuildTrains();
+    startRunCounters();
     return true;
 }
 

@@ -104,3 +104,11 @@ int rebuildTrains() {
     }
     return 0;
 }
+
+void countDownRebuildAndHold() {
+    if (consistRebuildDelay != 0) {
+        consistRebuildDelay = toByte(consistRebuildDelay - 1);
+        if (consistRebuildDelay == 0) rebuildTrains();
+    }
+    if (holdFrames != 0) holdFrames = toByte(holdFrames - 1);
+}

@@ -5,3 +5,5 @@
 int handleCouplingClick();
 // vehTrain, the train ends and their close-up extents from the mutual links.
 int rebuildTrains();
+// Once a frame: the delayed rebuild of the trains and the held heading after a click count down.
+void countDownRebuildAndHold();

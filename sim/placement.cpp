@@ -6,6 +6,7 @@
 #include "core/saved_game.h"
 #include "platform/systime.h"
 #include "screen/play_state.h"
+#include "sim/coupling.h"
 #include "sim/robots.h"
 #include "sim/sim_state.h"
 #include "sim/track_lookup.h"
@@ -346,4 +347,18 @@ int placeVehiclesForNewGame() {
     clearHistoryColumns();  // saving on quit must not rewind into the previous game
     if (secondTrain) scheduleRobotStart();
     return 0;
+}
+
+void startNewGame() {
+    score = 0;
+    mailBonus = 9.0f;
+    placeVehiclesForNewGame();
+    newGameRequest = 0;
+}
+
+void startRunCounters() {
+    histCounter = 62;
+    holdFrames = 4;
+    consistRebuildDelay = 6;
+    rebuildTrains();
 }

@@ -91,17 +91,11 @@ void newGame(const GameSetup& s) {
     pointerMode = mouseShowTimer = 0;
     for (int k = 0; k < 10; ++k) turntableRadius[k] = 0;
     replayRequest = replayMode = 0;
-    score = 0;
-    mailBonus = 9.0f;
     g_ticking = true;
-    placeVehiclesForNewGame();
+    startNewGame();
     g_ticking = false;
-    newGameRequest = 0;
     helpShown = 0;
-    histCounter = 62;
-    holdFrames = 4;
-    consistRebuildDelay = 6;
-    rebuildTrains();
+    startRunCounters();
     resetFrameClock();
     frameDt = 0.016f;
     framesThisSecond = 1;
@@ -133,12 +127,7 @@ bool frame(int ms) {
     }
     g_millis += ms;
     advanceFrameClock();
-    // the data bar's countdowns
-    if (consistRebuildDelay != 0) {
-        consistRebuildDelay = toByte(consistRebuildDelay - 1);
-        if (consistRebuildDelay == 0) rebuildTrains();
-    }
-    if (holdFrames != 0) holdFrames = toByte(holdFrames - 1);
+    countDownRebuildAndHold();  // the data bar's duty in the game
     return true;
 }
 
