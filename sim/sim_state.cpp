@@ -18,3 +18,20 @@ Byte bellOn = 0, lanternOn = 0, helpShown = 0;
 Byte replayRequest = 0, replayMode = 0;
 Byte histIndex = 0, histCounter = 62, histMark = 0;
 Int robotTimer = 0;
+
+void resetSimState() {
+    crashVehicle = gameOver = holdFrames = consistRebuildDelay = 0;
+    currentTrain = currentTrainId = 1;
+    viewTrainPos = viewOffsetX = 0;
+    fuelStopX = fuelStopY = 0;
+    turntableHere = 0;
+    for (Float& r : turntableRadius) r = 0;
+    pointerMode = mouseShowTimer = 0;
+    keyUpLatch = 0;
+    bellOn = lanternOn = helpShown = 0;
+    replayRequest = replayMode = 0;
+    histIndex = 0;
+    histCounter = 62;
+    histMark = 0;
+    robotTimer = 0;
+}

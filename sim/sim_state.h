@@ -22,3 +22,6 @@ extern Byte bellOn, lanternOn, helpShown;
 extern Byte replayRequest, replayMode;
 extern Byte histIndex, histCounter, histMark;
 extern Int robotTimer;            // robot train's start countdown in seconds, signed by direction
+
+// Every value above back at its initial value: a fresh game for the simulation harness and tests.
+void resetSimState();

@@ -12,20 +12,7 @@
 // that the tests read back at zero.
 inline void freshPlayState() {
     createRunState();
-    crashVehicle = 0;
-    gameOver = 0;
-    holdFrames = 0;
-    consistRebuildDelay = 0;
-    currentTrain = 1;
-    currentTrainId = 1;
-    viewTrainPos = 0;
-    viewOffsetX = 0;
-    replayMode = 0;
-    helpShown = 0;
-    mouseShowTimer = 0;
-    pointerMode = 0;
-    keyUpLatch = 0;
-    lanternOn = 0;
+    resetSimState();
     frameCount = 0;
     frameDt = 0;
     gameTime = 0;

@@ -23,16 +23,10 @@ struct FlatWorld : ::testing::Test {
         oddFrame = 1;
         framesThisSecond = 30;
         frameCount = 1;
-        crashVehicle = gameOver = holdFrames = consistRebuildDelay = 0;
-        currentTrain = currentTrainId = 1;
-        keyUpLatch = 0;
+        resetSimState();
         keyDownLatch = 1;
         keyRepeat = 0;
         turntableTurning[1] = turntableTurning[2] = 0;
-        replayRequest = replayMode = 0;
-        bellOn = lanternOn = helpShown = 0;
-        pointerMode = mouseShowTimer = 0;
-        for (float& r : turntableRadius) r = 0;
         focusVehicle = 1;
         inTunnel = 0;
         ResetInput();

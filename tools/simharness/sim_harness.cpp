@@ -70,6 +70,7 @@ void newGame(const GameSetup& s) {
     // a clean run state, line and clock every time (other tests may have changed any of them)
     SetTestClock([] { return g_ticking ? ++g_millis : g_millis; });
     createRunState();
+    resetSimState();
     buildLine();
     gameMode = toByte(s.mode);
     startStation = toByte(s.station);
@@ -85,16 +86,10 @@ void newGame(const GameSetup& s) {
     screenHalfWidth = screenWidth / 2;
     screenHalfHeight = screenHeight / 2;
     applyZoomLevel();
-    crashVehicle = 0;
-    gameOver = 0;
-    bellOn = lanternOn = 0;
-    pointerMode = mouseShowTimer = 0;
-    for (int k = 0; k < 10; ++k) turntableRadius[k] = 0;
-    replayRequest = replayMode = 0;
     g_ticking = true;
     startNewGame();
     g_ticking = false;
-    helpShown = 0;
+    helpShown = 0;  // placement opens the help page for the default game; scripts drive play
     startRunCounters();
     resetFrameClock();
     frameDt = 0.016f;
