@@ -13,6 +13,25 @@ constexpr double kLineWestLimit = 160.0, kLineEastLimit = 30640.0;
 
 double clampTo(double x, double lo, double hi) { return std::max(lo, std::min(hi, x)); }
 double zh() { return double(viewZoom) * screenHalfHeight; }
+
+// The pointer held at a side edge scrolls ever faster the longer it stays; away from both edges
+// the counts start again and the speed is `otherwise`.
+Int edgeScroll(int mx, Byte& westRepeat, Byte& eastRepeat, int base, int step, Int otherwise) {
+    Int speed = otherwise;
+    if (mx < kEdge) {
+        westRepeat = Byte(std::min(255, westRepeat + 1));
+        speed = -(base + step * westRepeat);
+    } else {
+        westRepeat = 0;
+    }
+    if (mx > screenWidth - kEdge) {
+        eastRepeat = Byte(std::min(255, eastRepeat + 1));
+        speed = base + step * eastRepeat;
+    } else {
+        eastRepeat = 0;
+    }
+    return speed;
+}
 }  // namespace
 
 double worldViewHeightPx() { return 0.9375 * zh(); }
@@ -66,37 +85,13 @@ void updateCamera() {
 
     const int mx = MouseX(), my = MouseY();
     if (my < zh()) {
-        if (mx < kEdge) {
-            scrollLeftRepeat = Byte(std::min(255, scrollLeftRepeat + 1));
-            s = -(300 + 16 * scrollLeftRepeat);
-        } else {
-            scrollLeftRepeat = 0;
-        }
-        if (mx > screenWidth - kEdge) {
-            scrollRightRepeat = Byte(std::min(255, scrollRightRepeat + 1));
-            s = 300 + 16 * scrollRightRepeat;
-        } else {
-            scrollRightRepeat = 0;
-        }
+        s = edgeScroll(mx, scrollLeftRepeat, scrollRightRepeat, 300, 16, s);
         // A standing train with the pointer over the plan leaves the view where the player put it.
         if (autoView == 0 && scrollLeftRepeat == 0 && scrollRightRepeat == 0 && toInt(v) == 0) s = 0;
     }
 
     Int c = 0;
-    if (my > zh()) {
-        if (mx < kEdge) {
-            consistLeftRepeat = Byte(std::min(255, consistLeftRepeat + 1));
-            c = -(100 + 32 * consistLeftRepeat);
-        } else {
-            consistLeftRepeat = 0;
-        }
-        if (mx > screenWidth - kEdge) {
-            consistRightRepeat = Byte(std::min(255, consistRightRepeat + 1));
-            c = 100 + 32 * consistRightRepeat;
-        } else {
-            consistRightRepeat = 0;
-        }
-    }
+    if (my > zh()) c = edgeScroll(mx, consistLeftRepeat, consistRightRepeat, 100, 32, 0);
     if (autoView != 0 && std::abs(v) > 14) c = toInt(c + clampTo(200 * v, -1000, 1000));
 
     viewOffsetX = toFloat(double(viewOffsetX) + s * double(frameDt));
