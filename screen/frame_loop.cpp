@@ -49,9 +49,13 @@ void showHelpPage() {
     DrawLine(198, 317.5, 218, 317.5, true);
     helpBlink += 1;
     pausePlayChannels();
+    helpPageKeys();
+    Delay(12);
+}
+
+void helpPageKeys() {
     // A key not queried keeps its presses for the play controls of the next frame.
     if (KeyHitCount('H') != 0 || KeyHitCount(VK_F1) != 0 || KeyHitCount(VK_ESCAPE) != 0) helpShown = 0;
-    Delay(12);
 }
 
 bool runPlayFrame() {

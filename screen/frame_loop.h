@@ -10,6 +10,8 @@ bool runPlayFrame();
 
 // One frame of the help page and its keys.
 void showHelpPage();
+// The help page's keys alone: H, F1 or Esc closes it.
+void helpPageKeys();
 
 // A termination signal or a close of the play window: the run ends as Esc ends it, then the program
 // ends as the title screen's AppTerminate ends it. Never returns.

@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/systime.h"
 #include "screen/frame_clock.h"
+#include "screen/frame_loop.h"
 #include "screen/play_state.h"
 #include "sim/coupling.h"
 #include "sim/dynamics.h"
@@ -110,7 +111,7 @@ bool frame(int ms) {
     ++g_frames;
     if (helpShown) {
         // the help page's frame: only its closing keys; nothing moves and the clock stands
-        if (KeyHitCount('H') || KeyHitCount(VK_F1) || KeyHitCount(VK_ESCAPE)) helpShown = 0;
+        helpPageKeys();
         return true;
     }
     if (replayMode) {
