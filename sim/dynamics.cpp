@@ -74,29 +74,28 @@ void stepVehicle(int k) {
     const double v = vehSpeed[k];
     const int h = vehHalfLen[k];
 
-    // a. brake: loose, derailed or crashed vehicles read the loose-vehicle brake
+    // brake: loose, derailed or crashed vehicles read the loose-vehicle brake
     if (vehTrain[k] == 0 || vehOnRails[k] == 0 || crashVehicle != 0) trainBrake[0] = 1;
     vehBraked[k] = trainBrake[vehTrain[k] % kTrains];
 
     const Body b = bodyOf(k);
 
-    // c. grade, on the half-rate frames
+    // grade, on the half-rate frames
     if (oddFrame && vehOnRails[k] && consistRebuildDelay == 0)
         vehGrade[k] = toFloat(clampSym(1.721f, toFloat(0.00173025 * trackG(toInt(vehPos[k]), vehTrack[k]))) *
                               slopeSetting);
 
-    // d. force along the track
+    // force along the track
     double F = vehTractive[k] + vehForceW[k] - vehForceE[k] -
                b.mass * (SinDeg(vehGrade[k]) + (0.126 * vehBraked[k] + 0.004) * clampSym(1, toFloat(10 * v)) +
                          0.00015 * v) -
                b.drag * std::fabs(v) * v;
     if (k <= 4 && trainWeatherA[k] > 22) F -= 2.0 * (trainWeatherA[k] - 22) * v;
 
-    // e. yaw moment: the spring toward the track's heading holds only on the rails
+    // yaw moment: the spring toward the track's heading holds only on the rails
     const Float M = toFloat(vehForceZ2[k] * h - 100.0 * 31250.0 * vehOnRails[k] * h * (vehBodyYaw[k] - vehAngle[k]) -
                             200000.0 * h * vehBodyYawRate[k]);
 
-    // f. integration
     const Float a = toFloat(F * 32.174 / b.mass);
     vehSpeed[k] = toFloat(v + a * frameDt);
     if (vehBraked[k] != 0 && toInt(25.0 * vehSpeed[k]) == 0) vehSpeed[k] = 0;
@@ -105,15 +104,14 @@ void stepVehicle(int k) {
     vehBodyYawRate[k] = toFloat(vehBodyYawRate[k] + alpha * frameDt);
     vehBodyYaw[k] = toFloat(vehBodyYaw[k] + vehBodyYawRate[k] * frameDt);
 
-    // g. snap while settling, then move along the body's heading
+    // snap while settling, then move along the body's heading
     if (gameTime < 1 || consistRebuildDelay != 0 || holdFrames != 0) vehBodyYaw[k] = vehAngle[k];
     vehAngle[k] = vehBodyYaw[k];
 
-    // h. move
     vehPos[k] = toFloat(vehPos[k] + vehSpeed[k] * frameDt * CosDeg(vehAngle[k]));
     followSwitches(k);
 
-    // i. derailment
+    // derailment
     double H = trackH(toInt(vehPos[k]), vehTrack[k]);
     if (gameTime > 5 && holdFrames == 0) {
         const double sp = vehSpeed[k];
@@ -126,7 +124,7 @@ void stepVehicle(int k) {
         }
     }
 
-    // j. on the rails the track gives y and heading; off them the vehicle runs on across the plan
+    // on the rails the track gives y and heading; off them the vehicle runs on across the plan
     if (vehOnRails[k] == 1) {
         const double x = vehPos[k];
         const int t = vehTrack[k];
@@ -149,7 +147,6 @@ void stepVehicle(int k) {
         }
     }
 
-    // k. turntables
     if (vehTrack[k] > 4) {
         if (std::fabs(vehPos[k] - 2345.0) < 64) {
             turntableHere = 1;
@@ -161,14 +158,13 @@ void stepVehicle(int k) {
         }
     }
 
-    // l. coupling points
+    // coupling points
     const double c = CosDeg(vehAngle[k]), s = SinDeg(vehAngle[k]);
     vehWestX[k] = toFloat(vehPos[k] - h * c);
     vehWestY[k] = toFloat(vehY[k] - h * s);
     vehEastX[k] = toFloat(vehPos[k] + h * c);
     vehEastY[k] = toFloat(vehY[k] + h * s);
 
-    // m. fuel stops
     if (k <= 4) fuelStops(k);
 }
 

@@ -153,17 +153,16 @@ void leavePlay() {
 }
 
 int handlePlayControls() {
-    // 1. mouse
     if (MouseXSpeed() != 0 || MouseYSpeed() != 0 || MouseIsDown(1)) {
         mouseShowTimer = 60;
         handleCouplingClick();
     }
     int cur = currentTrain;
 
-    // 2. driving keys, not for the express
+    // driving keys, not for the express
     if (cur < 4) drivingKeys(cur);
 
-    // 3. switch preference
+    // switch preference
     if (pressed(VK_UP) && unlocked()) {
         keyUpLatch = 1;
         keyDownLatch = 0;
@@ -175,7 +174,7 @@ int handlePlayControls() {
         keyRepeat = 2;
     }
 
-    // 4. zoom, not gated
+    // zoom, not gated
     if (pressed(VK_PRIOR)) {
         zoomLevel = toByte(std::clamp(zoomLevel - 1, 1, 4));
         applyZoomLevel();
@@ -185,13 +184,10 @@ int handlePlayControls() {
         applyZoomLevel();
     }
 
-    // 5-6. turntables
     turntableKeys();
 
-    // 7. robot driver
     robotKey(cur);
 
-    // 8-10
     if (pressed('A') && unlocked()) {
         autoView = autoView ? 0 : 1;
         keyRepeat = 8;
@@ -207,26 +203,24 @@ int handlePlayControls() {
         keyRepeat = 4;
     }
 
-    // 11. whistle, every frame while held
+    // whistle, every frame while held
     if (held('W') && crashVehicle == 0) trainWhistle[cur] = toByte(trainWhistle[cur] + 12);
 
-    // 12. pressure setting
+    // pressure setting
     if (pressed('P') && trainRobot[cur] == 0 && unlocked()) {
         pressureSetting[cur] = std::clamp(pressureSetting[cur] + (shift() ? -10 : 10), 70, 150);
         keyRepeat = 4;
     }
 
-    // 13. next train
     tabKey(cur);
 
-    // 14. time of day
+    // time of day
     if (held('C') && gameMode == 1 && optDayNight && unlocked()) {
         timeOfDay += 15;
         if (timeOfDay >= 360) timeOfDay = 0;
         keyRepeat = 16;
     }
 
-    // 15-17
     refuelKey(cur);
     if (pressed('L') && unlocked()) {
         lanternOn = lanternOn ? 0 : 1;
@@ -237,17 +231,17 @@ int handlePlayControls() {
         keyRepeat = 12;
     }
 
-    // 18. crash replay; Enter is only queried while a crash is shown
+    // crash replay; Enter is only queried while a crash is shown
     if (crashVehicle != 0 && pressed(VK_RETURN) && replayRequest == 0 && replayMode == 0 && unlocked()) {
         replayRequest = 1;
         if (gameMode == 2 || gameMode == 3) score -= 40;
         keyRepeat = 12;
     }
 
-    // 19. back to the title screen: nothing more of this frame runs
+    // back to the title screen: nothing more of this frame runs
     if (escapeKey()) return 1;
 
-    // 20. locomotives coupled into one train follow the driven one during the lock-out
+    // locomotives coupled into one train follow the driven one during the lock-out
     if (keyRepeat != 0)
         for (int k = 1; k <= 4; ++k)
             if (vehTrain[k] == vehTrain[cur]) {
@@ -256,7 +250,6 @@ int handlePlayControls() {
                 trainRobot[k] = trainRobot[cur];
             }
 
-    // 21. countdowns
     if (keyRepeat != 0) --keyRepeat;
     if (mouseShowTimer != 0) --mouseShowTimer;
     turntableBusy[1] = turntableBusy[2] = 0;

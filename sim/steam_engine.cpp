@@ -145,7 +145,7 @@ void updateSteamEngine(int t) {
     const Engine e = engineOf(t);
     const double v = vehSpeed[t];
 
-    // 1. rail friction
+    // rail friction
     double mu;
     if (trainRobot[t]) {
         mu = 0.55;
@@ -161,19 +161,19 @@ void updateSteamEngine(int t) {
         if (trainWeatherB[t] != 0) mu *= 1 - 0.003 * trainWeatherB[t];
     }
 
-    // 2-4. slip speed, adhesion limit, brake torque
+    // slip speed, adhesion limit, brake torque
     const double s = e.r * wheelSpin[t] - v;
     const double Fa = toInt(6 * s) == 0 ? e.W * mu * 1.5 : e.W * mu * (1 + 0.5 * std::exp(-std::fabs(0.2 * s)));
     const double B = vehBraked[t] != 0 ? std::min(e.brakeCap, Fa * e.r) * wheelSpinSign[t] : 0.0;
 
-    // 5. piston force; with the fire out the pressure keeps its value
+    // piston force; with the fire out the pressure keeps its value
     double P = 0;
     if (trainSupplied[t]) {
         steamPressure[t] = trainRobot[t] ? 120.0f : static_cast<Float>(pressureSetting[t]);
         P = e.A * steamPressure[t] * 0.2 * trainThrottle[t];
     }
 
-    // 6-7. torque at the wheels against what adhesion can carry
+    // torque at the wheels against what adhesion can carry
     const double T = e.g * P - e.c1 * wheelSpin[t] - e.c0 * wheelSpinSign[t] - B;
     double Fw = T / e.r;
     double E = 0;
@@ -186,7 +186,7 @@ void updateSteamEngine(int t) {
         }
     }
 
-    // 8. the wheels slip or roll
+    // the wheels slip or roll
     double beta = 0;
     if (E != 0 || std::fabs(s) > 4) {
         beta = (T - e.r * Fa * slipSign[t]) / e.J;
@@ -197,11 +197,11 @@ void updateSteamEngine(int t) {
         trainSlip[t] = 0;
     }
 
-    // 9. crank, kept in whole degrees for the close-up view and the chuff
+    // crank, kept in whole degrees for the close-up view and the chuff
     crankAngle[t] = toFloat(crankAngle[t] + wheelSpin[t] * frameDt + beta * frameDt * frameDt / 2);
     crankDeg[t] = std::abs(toInt(std::fmod(static_cast<double>(crankAngle[t]), 2 * kPi) * 57.29578)) % 360;
 
-    // 10. signs for the next frame
+    // signs for the next frame
     slipSign[t] = toInt(clampSym(1, toFloat(8 * s)));
     wheelSpinSign[t] = toInt(clampSym(1, toFloat(8.0 * wheelSpin[t])));
 
