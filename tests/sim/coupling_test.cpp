@@ -17,8 +17,7 @@ struct Clicks : FlatWorld {
         place(5, 1468, 1, 1);
         place(10, 1436, 1, 0);
         place(11, 1404, 1, 0);
-        coupledWest[1] = 5;
-        coupledEast[5] = 1;
+        couple(5, 1);
         viewTrainPos = 1500;
         holdFrames = 0;
         stepVehicleDynamics();  // the coupling points
@@ -85,10 +84,8 @@ TEST_F(Clicks, MailTrainUncoupling) {
     place(70, 1436, 1, 0);
     vehPos[10] = 1404;
     vehPos[11] = 0;
-    coupledEast[70] = 5;
-    coupledWest[5] = 70;
-    coupledWest[70] = 10;
-    coupledEast[10] = 70;
+    couple(70, 5);
+    couple(10, 70);
     stepVehicleDynamics();
     rebuildTrains();
     clickJoint(70);
@@ -101,10 +98,8 @@ TEST_F(Clicks, MailTrainUncoupling) {
 // the line nothing is train 4, not even slot 4 coupled to them.
 TEST_F(Clicks, RebuildNumbersByTheLowestLocomotive) {
     place(3, 1532, 1, 0);
-    coupledEast[1] = 3;
-    coupledWest[3] = 1;
-    coupledEast[3] = 4;
-    coupledWest[4] = 3;
+    couple(1, 3);
+    couple(3, 4);
     rebuildTrains();
     EXPECT_EQ(vehTrain[3], 1);
     EXPECT_EQ(vehTrain[5], 1);

@@ -180,10 +180,7 @@ TEST_F(Pairs, CouplerAndBuffers) {
         vehWestX[11] = float(vehPos[11] - 16);
         vehEastX[10] = float(vehPos[10] + 16);
         vehWestY[11] = vehEastY[10] = float(kY);
-        if (c.coupled) {
-            coupledEast[10] = 11;
-            coupledWest[11] = 10;
-        }
+        if (c.coupled) couple(10, 11);
         resolveVehiclePairs();
         EXPECT_EQ(coupledEast[10] == 11 && coupledWest[11] == 10, c.staysCoupled) << c.pointsApart;
         EXPECT_NEAR(vehForceW[10], c.force, 2.0) << c.pointsApart;  // positions are floats
@@ -199,8 +196,7 @@ TEST_F(Pairs, CouplerDamping) {
     vehEastX[10] = 1016;
     vehWestX[11] = 1028;
     vehEastY[10] = vehWestY[11] = float(kY);
-    coupledEast[10] = 11;
-    coupledWest[11] = 10;
+    couple(10, 11);
     resolveVehiclePairs();
     EXPECT_NEAR(vehForceW[10], 5000 * 2.0, 0.5);
 }

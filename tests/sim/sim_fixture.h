@@ -32,6 +32,12 @@ struct FlatWorld : ::testing::Test {
         ResetInput();
     }
 
+    // A mutual coupling: `west` is the west neighbour of `east`.
+    static void couple(int west, int east) {
+        coupledEast[west] = Byte(east);
+        coupledWest[east] = Byte(west);
+    }
+
     // A vehicle on track `t` at x, at rest, on the rails, in train `train` (0 loose).
     static void place(int k, double x, int t = 1, int train = 0, double speed = 0) {
         vehPos[k] = float(x);

@@ -19,8 +19,7 @@ struct Engine : FlatWorld {
         slopeSetting = 0;
         place(1, 5000, 1, 1);
         place(5, 4968, 1, 1);
-        coupledWest[1] = 5;
-        coupledEast[5] = 1;
+        couple(5, 1);
         trainBrake[1] = 0;
         trainSupplied[1] = 1;
         trainWaterPct[1] = trainCoalPct[1] = trainSandPct[1] = 100;

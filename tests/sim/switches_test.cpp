@@ -45,10 +45,8 @@ TEST_F(Turnout, LeadingVehicleTakesThePreferredBranchAndTheTrainFollows) {
         place(1, x0, 1, 1, 12);
         place(10, x0 - 32, 1, 1, 12);
         place(11, x0 - 64, 1, 1, 12);
-        coupledWest[1] = 10;
-        coupledEast[10] = 1;
-        coupledWest[10] = 11;
-        coupledEast[11] = 10;
+        couple(10, 1);
+        couple(11, 10);
         trainBrake[1] = 0;
         trainRobot[1] = c.robot;
         holdFrames = 1;  // keep the test to track choice: no derailing on the uneven fixture
@@ -77,8 +75,7 @@ TEST_F(Turnout, PushedTrainFollowsItsLeadingCar) {
     prefer(true);
     place(10, 980, 1, 1, 12);
     place(1, 948, 1, 1, 12);
-    coupledWest[10] = 1;
-    coupledEast[1] = 10;
+    couple(1, 10);
     holdFrames = 1;
     for (int f = 0; f < 600 && vehPos[1] < 1040; ++f) {
         vehSpeed[1] = vehSpeed[10] = 12;

@@ -13,7 +13,6 @@ struct Deck : FlatWorld {
         FlatWorld::SetUp();
         for (int x = 2200; x <= 2500; ++x) trackHeight[x][5] = float(kPivotY);
         turntableHere = 1;
-        for (int k = 0; k < 10; ++k) turntableRadius[k] = 0;
     }
 };
 
@@ -55,8 +54,7 @@ TEST_F(Deck, FlipReversesLocomotiveAndTender) {
     place(1, kPivotX + 14, 5, 1);
     place(5, kPivotX - 18, 5, 1);
     vehDir[1] = vehDir[5] = 1;
-    coupledWest[1] = 5;
-    coupledEast[5] = 1;
+    couple(5, 1);
     coupledEast[1] = 30;
     bufferEast[1] = 30;
     carryOnTurntable(1);
@@ -111,8 +109,7 @@ TEST_F(Deck, TrackFollowsTheDeck) {
 TEST_F(Deck, TenderAloneTurnsByItself) {
     place(5, kPivotX + 5, 5, 0);
     vehDir[5] = 1;
-    coupledEast[5] = 9;
-    coupledWest[9] = 5;
+    couple(5, 9);
     coupledWest[10] = 44;
     carryOnTurntable(5);
     turntableAngle[1] = 90 - 180;
