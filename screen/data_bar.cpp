@@ -10,6 +10,7 @@
 #include "screen/camera.h"
 #include "screen/play_state.h"
 #include "sim/coupling.h"
+#include "sim/track_lookup.h"
 
 int leadAngleNow = 0, leadAnglePrev = 0;
 int lastCrashSeen = 0;
@@ -30,8 +31,6 @@ BarRGB blue(double f) { return {0, 0, part(f)}; }
 BarRGB yellow(double f) { return {part(f), part(f), 0}; }
 void setColour(BarRGB c) { SetColor(c.r, c.g, c.b); }
 
-int sgn(double x) { return (x > 0) - (x < 0); }
-
 BarRGB supplyColour(int pct, double redF) {
     if (pct < 20) return red(redF);
     if (pct < 40) return yellow(0.875);
@@ -47,10 +46,7 @@ double speedMph() { return double(vehSpeed[currentTrain]) * kMphPerFtS * vehDir[
 void sampleLeadAngle() {
     leadAnglePrev = leadAngleNow;
     int e = vehSpeed[currentTrain] > 0 ? trainEastEnd[currentTrainId] : trainWestEnd[currentTrainId];
-    int x = toInt(vehPos[e]);
-    int t = vehTrack[e] < kTrackCount ? vehTrack[e] : 0;
-    // Outside the line there is no track to read (heading 0).
-    leadAngleNow = (x >= 0 && x < kTrackSamples) ? toInt(trackAngle[x][t]) : 0;
+    leadAngleNow = toInt(trackA(toInt(vehPos[e]), vehTrack[e]));
 }
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "sim/line_builder.h"
 #include "sim/placement.h"
 #include "sim/robots.h"
+#include "sim/track_lookup.h"
 #include "sim/weather_zoom.h"
 
 namespace {
@@ -117,10 +118,6 @@ void warmPanorama() {
     Cls();
 }
 
-double trackAt(const Float (&table)[kTrackSamples][kTrackCount], int x, int t) {
-    return (x >= 0 && x < kTrackSamples) ? table[x][t] : 0.0;
-}
-
 void buildWeatherMap(const Byte* zone, Byte* map, Byte& firstOut, Byte& lastOut) {
     int first = -1, last = -1;
     for (int c = 0; c < kWeatherCells; ++c) {
@@ -165,7 +162,7 @@ void buildSwitchMarkers() {
         switchX[n] = x;
         switchY[n] = toInt(0.5 * (h1 + h2));
         switchRot[n] = toInt(0.5 * (a1 + a2)) + 90;
-        const double apartNext = std::abs(trackAt(trackHeight, x + 1, 1) - trackAt(trackHeight, x + 1, 2));
+        const double apartNext = std::abs(trackH(x + 1, 1) - trackH(x + 1, 2));
         if (apartNext > std::abs(h1 - h2)) switchRot[n] += 180;  // the tracks part towards the east
         ++n;
     }

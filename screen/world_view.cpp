@@ -10,6 +10,7 @@
 #include "screen/camera.h"
 #include "screen/later_passes.h"
 #include "screen/play_state.h"
+#include "sim/track_lookup.h"
 
 namespace {
 constexpr double kVisibleRange = 1200.0;
@@ -42,8 +43,6 @@ void drawImg(Image* img, double x, double y, int frame = 0) {
 }
 // World x to the x handed to the drawing layer (the camera's focus sits at the middle).
 double wx(double x) { return x - vx; }
-double trackH1(int x) { return (x >= 0 && x < kTrackSamples) ? trackHeight[x][1] : 0.0; }
-double trackA1(int x) { return (x >= 0 && x < kTrackSamples) ? trackAngle[x][1] : 0.0; }
 
 void setWorldCamera() {
     SetScreenFocus(screenHalfWidth, 0);
@@ -193,10 +192,10 @@ void drawTunnels() {
             SetAlpha(t == 2 ? 0.875 : 0.75);
             if (t < 8) {
                 drawImg(imgTunnel[t], wx(tunnelStart[t]), tunnelPicY[t]);
-                SetRotation(trackA1(tunnelStart[t]));
-                drawImg(imgPortals, wx(tunnelStart[t]), trackH1(tunnelStart[t]), 0);
-                SetRotation(trackA1(tunnelEnd[t]));
-                drawImg(imgPortals, wx(tunnelEnd[t]), trackH1(tunnelEnd[t]), 1);
+                SetRotation(trackA(tunnelStart[t], 1));
+                drawImg(imgPortals, wx(tunnelStart[t]), trackH(tunnelStart[t], 1), 0);
+                SetRotation(trackA(tunnelEnd[t], 1));
+                drawImg(imgPortals, wx(tunnelEnd[t]), trackH(tunnelEnd[t], 1), 1);
                 SetRotation(0);
                 // The roundhouses are recorded by the roof pass.
                 shownTunnelStart = tunnelStart[t];
