@@ -66,7 +66,9 @@ void turntableKeys() {
     for (int j = 1; j <= 2; ++j) {
         if (turntableTurning[j] == 0) continue;
         turntableAngle[j] += turntableTurning[j];
-        if (std::abs(turntableAngle[j]) == 90) {
+        // -90 and 90 are the same deck line; a deck turned on past either end (reversed just after
+        // a flip, or left there by a saved game) flips back instead of running on for ever.
+        if (std::abs(turntableAngle[j]) >= 90) {
             turntableFlip[j] = 1;
             turntableAngle[j] -= sgn(turntableAngle[j]) * 180;
         }

@@ -1,4 +1,5 @@
 // Key timings, limits and the shared lock-out of the play controls.
+#include <cstdlib>
 #include <vector>
 
 #include "sim/play_controls.h"
@@ -152,6 +153,27 @@ TEST_F(Controls, TurntableFrameCountsAndFlip) {
     EXPECT_EQ(turntableAngle[1], -18);
     EXPECT_EQ(steps, 144);
     EXPECT_EQ(flips, 1);
+}
+
+// A deck at the end of its range (just after a flip, or as a saved game left it) that turns on
+// past 90 flips back and comes to rest at an aligned angle, never running off past 90.
+TEST_F(Controls, TurntableTurningPastNinetyFlipsBack) {
+    struct Case { int angle, dir, restsAt; } cases[] = {{-90, -1, 18}, {90, 1, -18}};
+    for (const Case& c : cases) {
+        SetUp();
+        turntableAngle[1] = c.angle;
+        turntableTurning[1] = c.dir;
+        int flips = 0, frames = 0;
+        oddFrame = 1;
+        do {
+            frame();
+            flips += turntableFlip[1];
+            turntableFlip[1] = 0;
+            ASSERT_LE(std::abs(turntableAngle[1]), 90) << c.angle << " after " << frames;
+        } while (turntableTurning[1] != 0 && ++frames < 1000);
+        EXPECT_EQ(turntableAngle[1], c.restsAt) << c.angle;
+        EXPECT_EQ(flips, 1) << c.angle;
+    }
 }
 
 // T with neither turntable near the view does nothing but starts a 12-frame lock-out; Esc while a
