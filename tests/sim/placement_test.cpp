@@ -188,3 +188,19 @@ TEST(Placement, DispatcherLetters) {
         EXPECT_GE(lettered, 1);
     }
 }
+
+// The harness refuses a set-up no settings file can hold: the placement strings cars into slot
+// groups of ten, so more than nine of a kind would run into the next group or past the tables.
+TEST(Placement, HarnessTakesOnlySetUpsASettingsFileMayHold) {
+    struct { simh::GameSetup s; bool ok; } cases[] = {
+        {{1, 1, true, 1, 9, 9, true, 3}, true},   {{3, 8, false, 3, 0, 0, false, 0}, true},
+        {{1, 1, true, 1, 10, 0, false, 1}, false}, {{1, 1, true, 1, 0, 10, false, 1}, false},
+        {{1, 1, true, 1, -1, 0, false, 1}, false}, {{1, 1, true, 1, 4, 0, false, 4}, false},
+        {{0, 1, true, 1, 4, 0, false, 1}, false},  {{1, 9, true, 1, 4, 0, false, 1}, false},
+        {{1, 1, true, 4, 4, 0, false, 1}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(simh::setupInRange(c.s), c.ok) << c.s.passCars << "+" << c.s.freightCars << " slope " << c.s.slope;
+        if (c.ok) simh::newGame(c.s);  // the largest set-up places within the tables
+    }
+}

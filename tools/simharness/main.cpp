@@ -20,8 +20,8 @@ void report(int frame, void*) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: simharness [--mode 1-3] [--station 1-8] [--west] [--loco 1-3] [--pass N] [--freight N]\n"
-                 "                  [--second] [--slope 0-3] [--frames N] [--ms N] [--every N]\n"
+                 "usage: simharness [--mode 1-3] [--station 1-8] [--west] [--loco 1-3] [--pass 0-9] [--freight 0-9]\n"
+                 "                  [--second] [--slope 0-3] [--frames N] [--ms 1-36] [--every N]\n"
                  "                  [--print crash,trains,controls,vehicles,vNN] [--script FILE]\n");
     return 2;
 }
@@ -61,9 +61,7 @@ int main(int argc, char** argv) {
             scriptText = ss.str();
         } else return usage();
     }
-    if (setup.mode < 1 || setup.mode > 3 || setup.station < 1 || setup.station > 8 || setup.loco < 1 ||
-        setup.loco > 3 || ms < 1 || ms > 36 || frames < 0)
-        return usage();
+    if (!simh::setupInRange(setup) || ms < 1 || ms > 36 || frames < 0) return usage();
     std::vector<simh::ScriptEvent> events;
     std::string error;
     if (!simh::parseScript(scriptText, events, error)) {

@@ -57,6 +57,12 @@ void vehicleLine(std::ostringstream& o, int k) {
 
 }  // namespace
 
+bool setupInRange(const GameSetup& s) {
+    auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+    return in(s.mode, 1, 3) && in(s.station, 1, 8) && in(s.loco, 1, 3) && in(s.passCars, 0, 9) &&
+           in(s.freightCars, 0, 9) && in(s.slope, 0, 3);
+}
+
 void initWorld() {
     if (g_ready) return;
     UseRecordingAudio();

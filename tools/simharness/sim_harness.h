@@ -18,6 +18,9 @@ struct GameSetup {
     int slope = 1;           // slopeSetting 0-3
 };
 
+// The setup holds only values a settings file may (the placement indexes vehicle slots by them).
+bool setupInRange(const GameSetup& setup);
+
 // Once per process: recording audio with a channel on every sound channel.
 void initWorld();
 
