@@ -23,24 +23,23 @@ int followSwitches(int v) {
     const long ahead = x + 32 * dir, behind = x - 8 * dir;
     const int E = coupledEast[v] ? coupledEast[v] : v;
     const int W = coupledWest[v] ? coupledWest[v] : v;
-    auto H = [](long at, int track) { return trackH(at, track); };
-    auto exists = [&](long at, int track) { return toInt(H(at, track)) != 0; };
+    auto exists = [&](long at, int track) { return toInt(trackH(at, track)) != 0; };
 
     for (int u = 0; u <= 7; ++u) {
         if (u == t) continue;
         // own track begins or ends between the point behind and here
-        if (exists(x, t) != exists(behind, t) && std::fabs(H(behind, u) - H(behind, t)) < 3) {
+        if (exists(x, t) != exists(behind, t) && std::fabs(trackH(behind, u) - trackH(behind, t)) < 3) {
             if (!exists(x, t)) vehTrack[v] = toByte(u);
             return 0;
         }
         // track u leaves or joins here
-        if (exists(x, u) != exists(behind, u) && std::fabs(H(x, u) - H(x, t)) < 3) {
+        if (exists(x, u) != exists(behind, u) && std::fabs(trackH(x, u) - trackH(x, t)) < 3) {
             if (x > vehPos[W] - 9.0 * dir && x < vehPos[E] - 9.0 * dir) {
                 // coupled on the leading side: the vehicle ahead passed the turnout first and decides
                 vehTrack[v] = dir > 0 ? vehTrack[E] : vehTrack[W];
                 return 0;
             }
-            const double hu = H(ahead, u), ht = H(ahead, t);
+            const double hu = trackH(ahead, u), ht = trackH(ahead, t);
             if (hu == ht) continue;
             if (up) {
                 if (hu < ht) vehTrack[v] = toByte(u);  // the branch higher on the screen
