@@ -157,3 +157,36 @@ void ApplyMask(Pixmap& pm) {
     for (uint32_t& p : pm.pixels)
         if ((p & 0x00ffffffu) == 0) p = 0;
 }
+
+std::vector<uint8_t> EncodePixmapJPEG(const Pixmap& pm, int quality) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* buf = nullptr;
+    unsigned long len = 0;
+    jpeg_mem_dest(&c, &buf, &len);
+    c.image_width = JDIMENSION(pm.width);
+    c.image_height = JDIMENSION(pm.height);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, quality, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<uint8_t> row(size_t(pm.width) * 3);
+    while (c.next_scanline < c.image_height) {
+        for (int x = 0; x < pm.width; ++x) {
+            uint32_t p = pm.at(x, int(c.next_scanline));
+            row[x * 3] = uint8_t(PixelR(p));
+            row[x * 3 + 1] = uint8_t(PixelG(p));
+            row[x * 3 + 2] = uint8_t(PixelB(p));
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::vector<uint8_t> out(buf, buf + len);
+    free(buf);
+    return out;
+}

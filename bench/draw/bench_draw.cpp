@@ -6,7 +6,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 #include <cstdio>
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -283,39 +282,7 @@ void BM_OpenGLDriverOverFloor(benchmark::State& state) {
     EndGraphics();
 }
 
-std::vector<uint8_t> LandscapeJpeg() {
-    Pixmap p = LandscapePixels();
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* buf = nullptr;
-    unsigned long len = 0;
-    jpeg_mem_dest(&c, &buf, &len);
-    c.image_width = kLandW;
-    c.image_height = kLandH;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 90, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(size_t(kLandW) * 3);
-    while (c.next_scanline < c.image_height) {
-        const uint32_t* src = &p.pixels[size_t(c.next_scanline) * kLandW];
-        for (int x = 0; x < kLandW; ++x) {
-            row[x * 3] = uint8_t(PixelR(src[x]));
-            row[x * 3 + 1] = uint8_t(PixelG(src[x]));
-            row[x * 3 + 2] = uint8_t(PixelB(src[x]));
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::vector<uint8_t> out(buf, buf + len);
-    free(buf);
-    return out;
-}
+std::vector<uint8_t> LandscapeJpeg() { return EncodePixmapJPEG(LandscapePixels(), 90); }
 
 void BM_DecodeLandscapeJpeg(benchmark::State& state) {
     static std::vector<uint8_t> jpg = LandscapeJpeg();

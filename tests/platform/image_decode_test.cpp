@@ -1,6 +1,5 @@
 // Decoding PNG and JPEG, with fixtures written here by libpng and libjpeg.
 #include <cstdio>
-#include <jpeglib.h>
 #include <zlib.h>
 
 #include <fstream>
@@ -11,39 +10,6 @@
 #include "platform/stream.h"
 
 namespace {
-
-std::vector<uint8_t> EncodeJpeg(const Pixmap& pm, int quality) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* buf = nullptr;
-    unsigned long len = 0;
-    jpeg_mem_dest(&c, &buf, &len);
-    c.image_width = JDIMENSION(pm.width);
-    c.image_height = JDIMENSION(pm.height);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, quality, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(size_t(pm.width) * 3);
-    while (c.next_scanline < c.image_height) {
-        for (int x = 0; x < pm.width; ++x) {
-            uint32_t p = pm.at(x, int(c.next_scanline));
-            row[x * 3] = uint8_t(PixelR(p));
-            row[x * 3 + 1] = uint8_t(PixelG(p));
-            row[x * 3 + 2] = uint8_t(PixelB(p));
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::vector<uint8_t> out(buf, buf + len);
-    free(buf);
-    return out;
-}
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -74,7 +40,7 @@ TEST(ImageDecode, PngRoundTripKeepsEveryChannel) {
 
 TEST(ImageDecode, JpegRoundTripIsCloseAndOpaque) {
     Pixmap src = Gradient(64, 24, false);
-    std::vector<uint8_t> jpg = EncodeJpeg(src, 95);
+    std::vector<uint8_t> jpg = EncodePixmapJPEG(src, 95);
     Pixmap out;
     ASSERT_TRUE(DecodePixmap(jpg.data(), jpg.size(), out));
     ASSERT_EQ(out.width, 64);
@@ -95,7 +61,7 @@ TEST(ImageDecode, RefusesWhatIsNotAWholePicture) {
     ASSERT_TRUE(SavePixmapPNG(src, path));
     std::vector<uint8_t> png = ReadFile(path);
     std::remove(path.c_str());
-    std::vector<uint8_t> jpg = EncodeJpeg(Gradient(40, 40, false), 90);
+    std::vector<uint8_t> jpg = EncodePixmapJPEG(Gradient(40, 40, false), 90);
     const uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     struct Case {
         const char* name;
@@ -118,7 +84,7 @@ TEST(ImageDecode, RefusesWhatIsNotAWholePicture) {
 
 // A header may claim any size; a picture too large to hold is refused, not allocated.
 TEST(ImageDecode, RefusesPicturesTooLargeToHold) {
-    std::vector<uint8_t> jpg = EncodeJpeg(Gradient(16, 16, false), 90);
+    std::vector<uint8_t> jpg = EncodePixmapJPEG(Gradient(16, 16, false), 90);
     bool patched = false;
     for (size_t i = 0; i + 8 < jpg.size(); ++i)
         if (jpg[i] == 0xff && jpg[i + 1] == 0xc0) {  // start of frame: length, precision, height, width
@@ -143,7 +109,7 @@ TEST(ImageDecode, RefusesPicturesTooLargeToHold) {
 }
 
 TEST(ImageDecode, LoadsEmbeddedFilesByName) {
-    static std::vector<uint8_t> jpg = EncodeJpeg(Gradient(8, 4, false), 90);
+    static std::vector<uint8_t> jpg = EncodePixmapJPEG(Gradient(8, 4, false), 90);
     ASSERT_TRUE(RegisterIncbin("Grafix/test_decode.jpg", jpg.data(), jpg.size()));
     std::unique_ptr<Pixmap> p(LoadPixmap("incbin::Grafix/test_decode.jpg"));
     ASSERT_NE(p, nullptr);
