@@ -19,6 +19,13 @@ inline constexpr int kVehicles = 74;
 inline constexpr int kTrains = 5;
 inline constexpr int kHistoryColumns = 256;
 
+// GameModeId: the values of gameMode.
+inline constexpr int kModePlay = 1;
+inline constexpr int kModeDispatcher = 2;
+inline constexpr int kModeMailTrain = 3;
+inline constexpr int kModeDispatcherDone = 4;  // a Dispatcher game that is finished
+inline constexpr int kModeMailTrainDone = 5;   // a MailTrain game that is finished
+
 // X-lists keep the declarations, the definitions and createRunState in step.
 // Scalars: (type, name, initial value).
 #define RV_SCALARS(X)                                                                   \

@@ -1,17 +1,24 @@
 #include "core/screens.h"
 
 namespace {
-ScreenFn nextScreen = nullptr;
+ScreenId nextScreen = ScreenNone;
+ScreenFn screenTable[ScreenCount] = {};
+}  // namespace
+
+void setScreenTable(const ScreenFn (&table)[ScreenCount]) {
+    for (int i = 0; i < ScreenCount; ++i) screenTable[i] = table[i];
 }
 
-void handOver(ScreenFn next) { nextScreen = next; }
+void handOver(ScreenId next) { nextScreen = next; }
 
-ScreenFn pendingScreen() { return nextScreen; }
+ScreenId pendingScreen() { return nextScreen; }
 
-void runScreens(ScreenFn first) {
+void runScreens(ScreenId first) {
     nextScreen = first;
-    while (ScreenFn run = nextScreen) {
-        nextScreen = nullptr;
+    while (nextScreen > ScreenNone && nextScreen < ScreenCount) {
+        ScreenFn run = screenTable[nextScreen];
+        nextScreen = ScreenNone;
+        if (!run) break;
         run();
     }
 }

@@ -10,7 +10,6 @@
 #include "core/saved_game.h"
 #include "core/screens.h"
 #include "core/settings_file.h"
-#include "frontend/title_screen.h"
 #include "platform/platform.h"
 
 // Defined with the embedded pictures and sounds (Grafix/), or by the empty registry of the tests.
@@ -58,7 +57,7 @@ void startProgram() {
         std::_Exit(1);
     }
     buildDisplayModeList();  // may end the program through the screen-width message
-    runScreens(runTitleScreen);
+    runScreens(ScreenTitle);
     quitProgram();  // no screen handed over: nothing is left to show
 }
 

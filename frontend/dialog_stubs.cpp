@@ -1,12 +1,11 @@
 #include "frontend/dialog_stubs.h"
 
 #include "core/screens.h"
-#include "frontend/title_screen.h"
 
-void runFullScreenDialog() { handOver(runTitleScreen); }
-void runOptionsDialog() { handOver(runTitleScreen); }
-void runPlaySetupDialog() { handOver(runTitleScreen); }
-void runDispatcherSetupDialog() { handOver(runTitleScreen); }
-void runMailTrainSetupDialog() { handOver(runTitleScreen); }
-void showControlsText() { handOver(runTitleScreen); }
-void showHelpText() { handOver(runTitleScreen); }
+void runFullScreenDialog() { handOver(ScreenTitle); }
+void runOptionsDialog() { handOver(ScreenTitle); }
+void runPlaySetupDialog() { handOver(ScreenTitle); }
+void runDispatcherSetupDialog() { handOver(ScreenTitle); }
+void runMailTrainSetupDialog() { handOver(ScreenTitle); }
+void showControlsText() { handOver(ScreenTitle); }
+void showHelpText() { handOver(ScreenTitle); }

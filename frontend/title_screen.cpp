@@ -4,10 +4,7 @@
 #include "core/saved_game.h"
 #include "core/screens.h"
 #include "core/startup.h"
-#include "frontend/dialog_stubs.h"
-#include "frontend/save_prompt.h"
 #include "platform/platform.h"
-#include "screen/play_session.h"
 
 namespace {
 
@@ -32,7 +29,7 @@ Gadget* button(const char* text, int x, int y, int style, double points, int r, 
 }
 
 // Leaves the title for another screen: the window goes before the next screen opens.
-void leaveFor(ScreenFn next) {
+void leaveFor(ScreenId next) {
     FreeGadget(g.window);
     g = TitleGadgets{};
     handOver(next);
@@ -48,13 +45,13 @@ void quitSequence() {
         quitProgram();
     }
     Delay(kQuitDelayMs);
-    leaveFor(askSaveBeforeQuit);
+    leaveFor(ScreenSavePrompt);
 }
 
-ScreenFn setupDialogOf(int mode) {
-    if (mode == 2) return runDispatcherSetupDialog;
-    if (mode == 3) return runMailTrainSetupDialog;
-    return runPlaySetupDialog;
+ScreenId setupDialogOf(int mode) {
+    if (mode == 2) return ScreenDispatcherSetupDialog;
+    if (mode == 3) return ScreenMailTrainSetupDialog;
+    return ScreenPlaySetupDialog;
 }
 
 }  // namespace
@@ -141,12 +138,12 @@ bool handleTitleEvent(int id, Gadget* source) {
         SetGadgetText(g.setup, setupCaption(gameMode));
         return false;  // nothing is written; the window stays open
     }
-    if (source == g.screen) leaveFor(runFullScreenDialog);
-    else if (source == g.options) leaveFor(runOptionsDialog);
-    else if (source == g.controls) leaveFor(showControlsText);
-    else if (source == g.help) leaveFor(showHelpText);
+    if (source == g.screen) leaveFor(ScreenFullScreenDialog);
+    else if (source == g.options) leaveFor(ScreenOptionsDialog);
+    else if (source == g.controls) leaveFor(ScreenControlsText);
+    else if (source == g.help) leaveFor(ScreenHelpText);
     else if (source == g.setup) leaveFor(setupDialogOf(gameMode));
-    else if (source == g.play) leaveFor(startPlaySession);  // the run decides by newGameRequest
+    else if (source == g.play) leaveFor(ScreenPlay);  // the run decides by newGameRequest
     else if (source == g.quit) quitSequence();
     else return false;
     return true;

@@ -69,7 +69,7 @@ bool runPlayFrame() {
             stepReplay();
         } else {
             // Once Esc has handed over to the title screen, nothing more of this frame runs.
-            if (handlePlayControls() != 0 || pendingScreen() != nullptr) return false;
+            if (handlePlayControls() != 0 || pendingScreen() != ScreenNone) return false;
             stepVehicleDynamics();
             resolveVehiclePairs();
             updateCamera();

@@ -7,7 +7,6 @@
 
 #include "core/assets.h"
 #include "core/screens.h"
-#include "frontend/title_screen.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/systime.h"
@@ -183,7 +182,7 @@ bool beginPlaySession() {
         std::fprintf(stderr, "Cannot open full-screen graphics at %dx%d, nor at the desktop mode; back to the title screen.\n",
                      screenWidth, screenHeight);
         EndGraphics();
-        handOver(runTitleScreen);
+        handOver(ScreenTitle);
         return false;
     }
     // The desktop fallback may have opened another size; the layout follows the screen in use.

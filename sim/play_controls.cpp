@@ -4,7 +4,6 @@
 
 #include "core/assets.h"
 #include "core/screens.h"
-#include "frontend/title_screen.h"
 #include "platform/audio.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -124,7 +123,7 @@ void refuelKey(int cur) {
 bool escapeKey() {
     if (!(pressed(VK_ESCAPE) && unlocked() && turntableTurning[1] == 0 && turntableTurning[2] == 0)) return false;
     leavePlay();
-    handOver(runTitleScreen);
+    handOver(ScreenTitle);
     return true;
 }
 

@@ -15,8 +15,8 @@ TEST_F(FrontEnd, FirstStartQuitNoWritesTheDefaultsAndTheNextStartReadsThem) {
     const TitleGadgets& t = openTitleScreen();
     GuiClick(t.quit);
     ASSERT_TRUE(pump([](int id, Gadget* s) { return handleTitleEvent(id, s); }));
-    ASSERT_EQ(pendingScreen(), askSaveBeforeQuit);
-    handOver(nullptr);
+    ASSERT_EQ(pendingScreen(), ScreenSavePrompt);
+    handOver(ScreenNone);
 
     const SavePromptGadgets& p = openSavePrompt();
     GuiClick(p.no);

@@ -35,13 +35,13 @@ protected:
         delays.clear();
         SetTestDelay([](int ms) { delays.push_back(ms); });
         setExitRoutine(throwProgramExit);
-        handOver(nullptr);
+        handOver(ScreenNone);
         while (PollEvent() != EVENT_NONE) {}
     }
     void TearDown() override {
         SetTestDelay(nullptr);
         setExitRoutine(nullptr);
-        handOver(nullptr);
+        handOver(ScreenNone);
         if (!root.empty()) DataHomeTest::TearDown();
     }
     // Runs the queued events through a screen's handler; true once the screen is finished.

@@ -52,12 +52,12 @@ TEST_F(TitleScreen, ModeCyclesThroughTheThreeModes) {
         EXPECT_EQ(secondTrain, s.second) << s.mode;
     }
     EXPECT_EQ(fileBytes().size(), 0u) << "MODE writes nothing";
-    EXPECT_EQ(pendingScreen(), nullptr);
+    EXPECT_EQ(pendingScreen(), ScreenNone);
     FreeGadget(t.window);
 }
 
 TEST_F(TitleScreen, SetupButtonOpensTheDialogOfTheShownMode) {
-    const ScreenFn dialogs[] = {runPlaySetupDialog, runDispatcherSetupDialog, runMailTrainSetupDialog};
+    const ScreenId dialogs[] = {ScreenPlaySetupDialog, ScreenDispatcherSetupDialog, ScreenMailTrainSetupDialog};
     for (int presses = 0; presses < 3; ++presses) {
         gameMode = 1;
         const TitleGadgets& t = openTitleScreen();
@@ -66,7 +66,7 @@ TEST_F(TitleScreen, SetupButtonOpensTheDialogOfTheShownMode) {
         GuiClick(t.setup);
         EXPECT_TRUE(pump(title));
         EXPECT_EQ(pendingScreen(), dialogs[presses]) << presses << " presses";
-        handOver(nullptr);
+        handOver(ScreenNone);
     }
 }
 
@@ -76,17 +76,17 @@ TEST_F(TitleScreen, StoredModeOutsideTheThreeStillOpensAScreen) {
     EXPECT_EQ(GadgetText(t.setup), "Setup");
     GuiClick(t.setup);
     EXPECT_TRUE(pump(title));
-    EXPECT_EQ(pendingScreen(), runPlaySetupDialog);
+    EXPECT_EQ(pendingScreen(), ScreenPlaySetupDialog);
 }
 
 TEST_F(TitleScreen, EachButtonHandsOverToItsScreen) {
-    struct Case { const char* name; Gadget* TitleGadgets::*button; ScreenFn next; };
+    struct Case { const char* name; Gadget* TitleGadgets::*button; ScreenId next; };
     const Case cases[] = {
-        {"Screen", &TitleGadgets::screen, runFullScreenDialog},
-        {"Options", &TitleGadgets::options, runOptionsDialog},
-        {"Controls", &TitleGadgets::controls, showControlsText},
-        {"Help", &TitleGadgets::help, showHelpText},
-        {"PLAY", &TitleGadgets::play, startPlaySession},
+        {"Screen", &TitleGadgets::screen, ScreenFullScreenDialog},
+        {"Options", &TitleGadgets::options, ScreenOptionsDialog},
+        {"Controls", &TitleGadgets::controls, ScreenControlsText},
+        {"Help", &TitleGadgets::help, ScreenHelpText},
+        {"PLAY", &TitleGadgets::play, ScreenPlay},
     };
     for (const Case& c : cases) {
         const TitleGadgets& t = openTitleScreen();
@@ -95,7 +95,7 @@ TEST_F(TitleScreen, EachButtonHandsOverToItsScreen) {
         GuiClick(b);
         EXPECT_TRUE(pump(title)) << c.name;
         EXPECT_EQ(pendingScreen(), c.next) << c.name;
-        handOver(nullptr);
+        handOver(ScreenNone);
     }
     EXPECT_TRUE(delays.empty());
 }
@@ -104,7 +104,7 @@ TEST_F(TitleScreen, EnterIsPlay) {
     const TitleGadgets& t = openTitleScreen();
     GuiPressKey(t.window, VK_RETURN);
     EXPECT_TRUE(pump(title));
-    EXPECT_EQ(pendingScreen(), startPlaySession);
+    EXPECT_EQ(pendingScreen(), ScreenPlay);
 }
 
 TEST_F(TitleScreen, QuitWithoutSaveOnQuitAsksAfterTheWait) {
@@ -117,10 +117,10 @@ TEST_F(TitleScreen, QuitWithoutSaveOnQuitAsksAfterTheWait) {
         if (way == kEsc) GuiPressKey(t.window, VK_ESCAPE);
         if (way == kCloseBox) GuiRequestClose(t.window);
         EXPECT_TRUE(pump(title)) << way;
-        EXPECT_EQ(pendingScreen(), askSaveBeforeQuit) << way;
+        EXPECT_EQ(pendingScreen(), ScreenSavePrompt) << way;
         EXPECT_EQ(delays, std::vector<int>{100}) << way;
         EXPECT_EQ(fileBytes().size(), 0u) << way;
-        handOver(nullptr);
+        handOver(ScreenNone);
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(TitleScreen, QuitWithSaveOnQuitSavesAndEndsWithoutAsking) {
         expectProgramEnds(title);
         EXPECT_EQ(fileBytes().size(), 3260u);
         EXPECT_EQ(delays, std::vector<int>{100});
-        EXPECT_EQ(pendingScreen(), nullptr) << "the save prompt never opens";
+        EXPECT_EQ(pendingScreen(), ScreenNone) << "the save prompt never opens";
     }
 }
 
@@ -155,8 +155,8 @@ TEST_F(TitleScreen, SystemEndWritesOnlyWithSaveOnQuit) {
 TEST_F(TitleScreen, DialogPlaceholdersReturnToTheTitle) {
     for (ScreenFn dialog : {runFullScreenDialog, runOptionsDialog, runPlaySetupDialog, runDispatcherSetupDialog,
                             runMailTrainSetupDialog, showControlsText, showHelpText}) {
-        handOver(nullptr);
+        handOver(ScreenNone);
         dialog();
-        EXPECT_EQ(pendingScreen(), runTitleScreen);
+        EXPECT_EQ(pendingScreen(), ScreenTitle);
     }
 }

@@ -18,7 +18,7 @@ struct PlayRun : testing::Test {
         ResetDrawState();
         ResetInput();
         ensureSprites();
-        handOver(nullptr);
+        handOver(ScreenNone);
         keyRepeat = 0;
         screenWidth = 1024;
         screenHeight = 768;
@@ -30,7 +30,7 @@ struct PlayRun : testing::Test {
     }
     void TearDown() override {
         setPlayDriverOverride(0);
-        handOver(nullptr);
+        handOver(ScreenNone);
         EndGraphics();
         ResetInput();
     }
@@ -117,7 +117,7 @@ TEST_F(PlayRun, EscReturnsToTheTitle) {
     const int count = frameCount;
     InjectKeyDown(VK_ESCAPE);
     EXPECT_FALSE(runPlayFrame());
-    EXPECT_EQ(pendingScreen(), &runTitleScreen);
+    EXPECT_EQ(pendingScreen(), ScreenTitle);
     EXPECT_EQ(frameCount, count) << "nothing more of that frame runs";
     EXPECT_FALSE(GraphicsOpen());
 }
@@ -135,7 +135,7 @@ TEST_F(PlayRun, HelpPageStopsTheClockAndClosesByItsKeys) {
         InjectKeyUp(vk);
         ASSERT_TRUE(runPlayFrame()) << "the help page never opens the title screen";
         EXPECT_EQ(helpShown, 0) << "key " << vk;
-        EXPECT_EQ(pendingScreen(), nullptr);
+        EXPECT_EQ(pendingScreen(), ScreenNone);
         ASSERT_TRUE(frames(1));
         EXPECT_FLOAT_EQ(frameDt, 0.036f) << "the first frame after the help page takes the capped step";
         keyRepeat = 0;
@@ -202,7 +202,7 @@ namespace {
 
 TEST(PlayStart, GraphicsThatCannotOpenReturnToTheTitle) {
     freshPlayState();
-    handOver(nullptr);
+    handOver(ScreenNone);
     screenWidth = 0;  // the off-screen driver has no mode to fall back to
     screenHeight = 0;
     setPlayDriverOverride(OffscreenDriver());
@@ -210,11 +210,11 @@ TEST(PlayStart, GraphicsThatCannotOpenReturnToTheTitle) {
     EXPECT_FALSE(beginPlaySession());
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("title screen"), std::string::npos) << err;
-    EXPECT_EQ(pendingScreen(), &runTitleScreen);
+    EXPECT_EQ(pendingScreen(), ScreenTitle);
     EXPECT_FALSE(GraphicsOpen());
     EXPECT_EQ(firstSession, 1) << "nothing of the run was prepared";
     setPlayDriverOverride(0);
-    handOver(nullptr);
+    handOver(ScreenNone);
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#include "screen_table.h"
+
+#include "core/screens.h"
+#include "frontend/dialog_stubs.h"
+#include "frontend/save_prompt.h"
+#include "frontend/title_screen.h"
+#include "screen/play_session.h"
+
+void installScreenTable() {
+    static const ScreenFn table[ScreenCount] = {
+        [ScreenNone] = nullptr,
+        [ScreenTitle] = runTitleScreen,
+        [ScreenSavePrompt] = askSaveBeforeQuit,
+        [ScreenPlay] = startPlaySession,
+        [ScreenFullScreenDialog] = runFullScreenDialog,
+        [ScreenOptionsDialog] = runOptionsDialog,
+        [ScreenPlaySetupDialog] = runPlaySetupDialog,
+        [ScreenDispatcherSetupDialog] = runDispatcherSetupDialog,
+        [ScreenMailTrainSetupDialog] = runMailTrainSetupDialog,
+        [ScreenControlsText] = showControlsText,
+        [ScreenHelpText] = showHelpText,
+    };
+    setScreenTable(table);
+}
