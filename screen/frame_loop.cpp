@@ -12,7 +12,7 @@
 #include "platform/systime.h"
 #include "screen/camera.h"
 #include "screen/frame_clock.h"
-#include "screen/later_passes.h"
+#include "screen/close_up_view.h"
 #include "screen/play_state.h"
 #include "screen/world_view.h"
 #include "sim/dynamics.h"

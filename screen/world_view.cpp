@@ -8,7 +8,9 @@
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "screen/camera.h"
-#include "screen/later_passes.h"
+#include "screen/effects.h"
+#include "screen/game_rules.h"
+#include "screen/loop_lamps.h"
 #include "screen/play_state.h"
 #include "sim/track_lookup.h"
 

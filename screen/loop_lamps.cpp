@@ -1,4 +1,4 @@
-#include "screen/later_passes.h"
+#include "screen/loop_lamps.h"
 
 #include "platform/draw.h"
 #include "screen/play_state.h"
@@ -10,9 +10,3 @@ void updateLoopLamps() {
     SetScale(1, 1);
     SetBlend(MASKBLEND);
 }
-
-void drawDustCloudWorld(int) {}
-void drawSmokeWorld(int) {}
-void drawDispatcherPass() {}
-void drawMailTrainPass() {}
-void drawCloseUpView() {}

@@ -1,0 +1,3 @@
+#include "screen/close_up_view.h"
+
+void drawCloseUpView() {}

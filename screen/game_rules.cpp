@@ -1,0 +1,4 @@
+#include "screen/game_rules.h"
+
+void drawDispatcherPass() {}
+void drawMailTrainPass() {}
