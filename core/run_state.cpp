@@ -12,6 +12,16 @@ RV_ARRAYS2(RV_DEFINE_ARRAY2)
 #undef RV_DEFINE_ARRAY
 #undef RV_DEFINE_ARRAY2
 
+ModeBlock playBlock = kPlayBlockInit;
+ModeBlock dispBlock = kDispBlockInit;
+ModeBlock mailBlock = kMailBlockInit;
+
+ModeBlock& modeBlockOf(int mode) {
+    if (mode == kModeDispatcher) return dispBlock;
+    if (mode == kModeMailTrain) return mailBlock;
+    return playBlock;
+}
+
 String makerFolder = "Kelderon";
 String exeBaseName;
 
@@ -60,6 +70,9 @@ void createRunState() {
 #undef RV_RESET_SCALAR
 #undef RV_RESET_ARRAY
 #undef RV_RESET_ARRAY2
+    playBlock = kPlayBlockInit;
+    dispBlock = kDispBlockInit;
+    mailBlock = kMailBlockInit;
     makerFolder = "Kelderon";
     modeWidth.clear();
     modeHeight.clear();

@@ -26,6 +26,16 @@ inline constexpr int kModeMailTrain = 3;
 inline constexpr int kModeDispatcherDone = 4;  // a Dispatcher game that is finished
 inline constexpr int kModeMailTrainDone = 5;   // a MailTrain game that is finished
 
+// What the title keeps for each game mode while another is chosen; MODE copies a block into the
+// RunSetup. timeOfDay is the Dispatcher's and MailTrain's start hour; PLAY's is never used.
+struct ModeBlock {
+    Byte station, eastbound, loco, spare, passCars, freightCars, secondTrain, carsTotal;
+    Int timeOfDay;
+};
+inline constexpr ModeBlock kPlayBlockInit{1, 1, 1, 2, 4, 0, 1, 4, 0};
+inline constexpr ModeBlock kDispBlockInit{1, 1, 1, 3, 4, 0, 1, 4, 6};
+inline constexpr ModeBlock kMailBlockInit{1, 1, 1, 0, 4, 0, 1, 4, 18};
+
 // X-lists keep the declarations, the definitions and createRunState in step.
 // Scalars: (type, name, initial value).
 #define RV_SCALARS(X)                                                                   \
@@ -42,16 +52,6 @@ inline constexpr int kModeMailTrainDone = 5;   // a MailTrain game that is finis
     X(Byte, gameMode, 1) X(Byte, startStation, 1) X(Byte, startEastbound, 1)            \
     X(Byte, playerLoco, 1) X(Byte, passCars, 4) X(Byte, freightCars, 0)                 \
     X(Byte, secondTrain, 1) X(Byte, robotLoco, 0) X(Byte, carsTotal, 4)                 \
-    /* the three ModeBlocks */                                                          \
-    X(Byte, playStation, 1) X(Byte, playEastbound, 1) X(Byte, playLoco, 1)              \
-    X(Byte, playSpare, 2) X(Byte, playPassCars, 4) X(Byte, playFreightCars, 0)          \
-    X(Byte, playSecondTrain, 1) X(Byte, playCarsTotal, 4)                               \
-    X(Byte, dispStation, 1) X(Byte, dispEastbound, 1) X(Byte, dispLoco, 1)              \
-    X(Byte, dispSpare, 3) X(Byte, dispPassCars, 4) X(Byte, dispFreightCars, 0)          \
-    X(Byte, dispSecondTrain, 1) X(Byte, dispCarsTotal, 4) X(Int, dispTimeOfDay, 6)      \
-    X(Byte, mailStation, 1) X(Byte, mailEastbound, 1) X(Byte, mailLoco, 1)              \
-    X(Byte, mailSpare, 0) X(Byte, mailPassCars, 4) X(Byte, mailFreightCars, 0)          \
-    X(Byte, mailSecondTrain, 1) X(Byte, mailCarsTotal, 4) X(Int, mailTimeOfDay, 18)     \
     /* values that start at zero */                                                     \
     X(Int, screenWidth, 0) X(Int, screenHeight, 0) X(Byte, optSaveOnQuit, 0)            \
     X(Byte, autoView, 0) X(Byte, optKph, 0) X(Int, timeOfDay, 0) X(Int, score, 0)       \
@@ -126,6 +126,11 @@ RV_ARRAYS2(RV_DECLARE_ARRAY2)
 #undef RV_DECLARE_SCALAR
 #undef RV_DECLARE_ARRAY
 #undef RV_DECLARE_ARRAY2
+
+// The three ModeBlocks, and the one a game mode uses (PLAY for anything but Dispatcher and
+// MailTrain).
+extern ModeBlock playBlock, dispBlock, mailBlock;
+ModeBlock& modeBlockOf(int mode);
 
 // Strings of the run state.
 extern String makerFolder;  // "Kelderon"

@@ -17,9 +17,15 @@ namespace {
 enum Kind { kInt4, kByte1, kFloatAsInt4, kIntAsByte1 };
 constexpr int kindSize(Kind k) { return (k == kInt4 || k == kFloatAsInt4) ? 4 : 1; }
 
-// The settings block in file order (offsets 118-188); the two packed option bytes sit at 136-137 and
-// are written by hand, since each packs two options.
-#define RV_SETTINGS_FIELDS(X)                                                                  \
+// The settings block in file order (offsets 118-188): X names a whole value, M one field of a
+// ModeBlock. The two packed option bytes sit at 136-137 and are written by hand, since each packs
+// two options. A ModeBlock's carsTotal and timeOfDay are not stored.
+#define RV_MODE_BLOCK_FIELDS(M, off, block)                                                    \
+    M(off, kByte1, block, station) M(off + 1, kByte1, block, eastbound)                        \
+    M(off + 2, kByte1, block, loco) M(off + 3, kByte1, block, spare)                           \
+    M(off + 4, kByte1, block, passCars) M(off + 5, kByte1, block, freightCars)                 \
+    M(off + 6, kByte1, block, secondTrain)
+#define RV_SETTINGS_FIELDS(X, M)                                                               \
     X(118, kInt4, screenWidth) X(122, kInt4, screenHeight) X(126, kByte1, useDirect3D)         \
     X(127, kByte1, zoomLevel) X(128, kByte1, optSaveOnQuit) X(129, kByte1, autoView)           \
     X(130, kByte1, throttleReleasesBrake) X(131, kByte1, optChugSound)                         \
@@ -28,15 +34,9 @@ constexpr int kindSize(Kind k) { return (k == kInt4 || k == kFloatAsInt4) ? 4 : 
     X(138, kByte1, robotSpeedOpt) X(139, kByte1, gameMode) X(140, kByte1, startStation)        \
     X(141, kByte1, startEastbound) X(142, kByte1, playerLoco) X(143, kByte1, robotLoco)        \
     X(144, kByte1, passCars) X(145, kByte1, freightCars) X(146, kByte1, secondTrain)           \
-    X(147, kByte1, playStation) X(148, kByte1, playEastbound) X(149, kByte1, playLoco)         \
-    X(150, kByte1, playSpare) X(151, kByte1, playPassCars) X(152, kByte1, playFreightCars)     \
-    X(153, kByte1, playSecondTrain)                                                            \
-    X(154, kByte1, dispStation) X(155, kByte1, dispEastbound) X(156, kByte1, dispLoco)         \
-    X(157, kByte1, dispSpare) X(158, kByte1, dispPassCars) X(159, kByte1, dispFreightCars)     \
-    X(160, kByte1, dispSecondTrain)                                                            \
-    X(161, kByte1, mailStation) X(162, kByte1, mailEastbound) X(163, kByte1, mailLoco)         \
-    X(164, kByte1, mailSpare) X(165, kByte1, mailPassCars) X(166, kByte1, mailFreightCars)     \
-    X(167, kByte1, mailSecondTrain)                                                            \
+    RV_MODE_BLOCK_FIELDS(M, 147, playBlock)                                                    \
+    RV_MODE_BLOCK_FIELDS(M, 154, dispBlock)                                                    \
+    RV_MODE_BLOCK_FIELDS(M, 161, mailBlock)                                                    \
     X(168, kInt4, timeOfDay) X(172, kInt4, score) X(176, kInt4, hiScoreDispatcher)             \
     X(180, kInt4, hiScoreMail) X(184, kFloatAsInt4, mailBonus) X(188, kByte1, newGameRequest)
 
@@ -44,9 +44,11 @@ constexpr int kindSize(Kind k) { return (k == kInt4 || k == kFloatAsInt4) ? 4 : 
 constexpr bool fieldsFollowEachOther() {
     int next = kSettingsStart;
 #define RV_CHECK_NEXT(off, kind, name) \
-    if (off != next) return false;     \
+    if ((off) != next) return false;   \
     next += kindSize(kind);
-    RV_SETTINGS_FIELDS(RV_CHECK_NEXT)
+#define RV_CHECK_NEXT_M(off, kind, block, field) RV_CHECK_NEXT(off, kind, block.field)
+    RV_SETTINGS_FIELDS(RV_CHECK_NEXT, RV_CHECK_NEXT_M)
+#undef RV_CHECK_NEXT_M
 #undef RV_CHECK_NEXT
     return next == kSavedGameStart;
 }
@@ -70,8 +72,11 @@ template <class T> void putField(Kind k, uint8_t* p, T value) {
 
 struct SettingsScratch {
 #define RV_MEMBER(off, kind, name) std::remove_reference_t<decltype(::name)> name;
-    RV_SETTINGS_FIELDS(RV_MEMBER)
+#define RV_NO_MEMBER(off, kind, block, field)
+    RV_SETTINGS_FIELDS(RV_MEMBER, RV_NO_MEMBER)
+#undef RV_NO_MEMBER
 #undef RV_MEMBER
+    ModeBlock playBlock, dispBlock, mailBlock;
 };
 
 // The terminal rule of the scored modes: a station other than the two terminals becomes the nearer.
@@ -98,20 +103,20 @@ void sanitise(SettingsScratch& s) {
     if (s.freightCars > 9) s.freightCars = 0;
     if (s.gameMode == 2 || s.gameMode == 3) terminalRule(s.startStation, s.startEastbound);
 
-    if (!inRange(s.playStation, 1, 8)) s.playStation = 1;
-    if (!inRange(s.playLoco, 1, 3)) s.playLoco = 1;
-    if (s.playPassCars > 9) s.playPassCars = 4;
-    if (s.playFreightCars > 9) s.playFreightCars = 0;
+    if (!inRange(s.playBlock.station, 1, 8)) s.playBlock.station = 1;
+    if (!inRange(s.playBlock.loco, 1, 3)) s.playBlock.loco = 1;
+    if (s.playBlock.passCars > 9) s.playBlock.passCars = 4;
+    if (s.playBlock.freightCars > 9) s.playBlock.freightCars = 0;
 
-    terminalRule(s.dispStation, s.dispEastbound);
-    if (!inRange(s.dispLoco, 1, 3)) s.dispLoco = 1;
-    if (s.dispPassCars > 9) s.dispPassCars = 4;
-    if (s.dispFreightCars > 9) s.dispFreightCars = 0;
+    terminalRule(s.dispBlock.station, s.dispBlock.eastbound);
+    if (!inRange(s.dispBlock.loco, 1, 3)) s.dispBlock.loco = 1;
+    if (s.dispBlock.passCars > 9) s.dispBlock.passCars = 4;
+    if (s.dispBlock.freightCars > 9) s.dispBlock.freightCars = 0;
 
-    terminalRule(s.mailStation, s.mailEastbound);
-    if (!inRange(s.mailLoco, 1, 3)) s.mailLoco = 1;
-    if (s.mailPassCars > 9) s.mailPassCars = 4;
-    if (s.mailFreightCars > 9) s.mailFreightCars = 0;
+    terminalRule(s.mailBlock.station, s.mailBlock.eastbound);
+    if (!inRange(s.mailBlock.loco, 1, 3)) s.mailBlock.loco = 1;
+    if (s.mailBlock.passCars > 9) s.mailBlock.passCars = 4;
+    if (s.mailBlock.freightCars > 9) s.mailBlock.freightCars = 0;
 }
 
 }  // namespace
@@ -133,12 +138,16 @@ bool applySettingsBytes(const uint8_t* data, size_t size) {
     if (data == nullptr || size < static_cast<size_t>(kSavedGameStart) || !fileHasMarker(data, size))
         return false;
     SettingsScratch s;
-#define RV_GET(off, kind, name) getField(kind, data + off, s.name);
-    RV_SETTINGS_FIELDS(RV_GET)
+#define RV_GET(off, kind, name) getField(kind, data + (off), s.name);
+#define RV_GET_M(off, kind, block, field) RV_GET(off, kind, block.field)
+    RV_SETTINGS_FIELDS(RV_GET, RV_GET_M)
+#undef RV_GET_M
 #undef RV_GET
     sanitise(s);
 #define RV_SET(off, kind, name) ::name = s.name;
-    RV_SETTINGS_FIELDS(RV_SET)
+#define RV_SET_M(off, kind, block, field) RV_SET(off, kind, block.field)
+    RV_SETTINGS_FIELDS(RV_SET, RV_SET_M)
+#undef RV_SET_M
 #undef RV_SET
     return true;
 }
@@ -162,8 +171,10 @@ void unpackOptionBytes() {
 std::vector<uint8_t> buildSettingsFile() {
     std::vector<uint8_t> bytes(kSettingsFileSize, 0);
     std::memcpy(bytes.data(), "[RVSB]\r\n", 8);  // then 110 reserved zero bytes
-#define RV_PUT(off, kind, name) putField(kind, bytes.data() + off, ::name);
-    RV_SETTINGS_FIELDS(RV_PUT)
+#define RV_PUT(off, kind, name) putField(kind, bytes.data() + (off), ::name);
+#define RV_PUT_M(off, kind, block, field) RV_PUT(off, kind, block.field)
+    RV_SETTINGS_FIELDS(RV_PUT, RV_PUT_M)
+#undef RV_PUT_M
 #undef RV_PUT
     bytes[136] = toByte(optLocoSmoke + 10 * optCarShadows);
     bytes[137] = toByte(optWeather + 10 * optDayNight);

@@ -66,22 +66,13 @@ void cycleGameMode() {
     gameMode = toByte(gameMode + 1);
     if (gameMode > 3) gameMode = 1;
     newGameRequest = 1;
-    switch (gameMode) {
-        case 1:
-            startStation = playStation; startEastbound = playEastbound; playerLoco = playLoco;
-            passCars = playPassCars; freightCars = playFreightCars; carsTotal = playCarsTotal;
-            secondTrain = playSecondTrain;
-            break;
-        case 2:
-            startStation = dispStation; startEastbound = dispEastbound; playerLoco = dispLoco;
-            passCars = dispPassCars; freightCars = dispFreightCars; carsTotal = dispCarsTotal;
-            secondTrain = dispSecondTrain;
-            break;
-        default:  // MailTrain: the whole train is passenger stock
-            startStation = mailStation; startEastbound = mailEastbound; playerLoco = mailLoco;
-            passCars = mailCarsTotal; freightCars = 0; carsTotal = mailCarsTotal;
-            secondTrain = mailSecondTrain;
-            break;
+    const ModeBlock& m = modeBlockOf(gameMode);
+    startStation = m.station; startEastbound = m.eastbound; playerLoco = m.loco;
+    secondTrain = m.secondTrain;
+    if (gameMode == kModeMailTrain) {  // the whole mail train is passenger stock
+        passCars = m.carsTotal; freightCars = 0; carsTotal = m.carsTotal;
+    } else {
+        passCars = m.passCars; freightCars = m.freightCars; carsTotal = m.carsTotal;
     }
 }
 

@@ -52,16 +52,40 @@ TEST_F(FreshRunState, ScalarsStartAtTheirDefaults) {
         {"optLocoSmoke", double(optLocoSmoke), 1}, {"optCarShadows", double(optCarShadows), 1}, {"optWeather", double(optWeather), 1},
         {"optDayNight", double(optDayNight), 1}, {"robotSpeedOpt", double(robotSpeedOpt), 60}, {"gameMode", double(gameMode), 1},
         {"startStation", double(startStation), 1}, {"startEastbound", double(startEastbound), 1}, {"playerLoco", double(playerLoco), 1},
-        {"passCars", double(passCars), 4}, {"secondTrain", double(secondTrain), 1}, {"playSpare", double(playSpare), 2},
-        {"playPassCars", double(playPassCars), 4}, {"playCarsTotal", double(playCarsTotal), 4}, {"dispSpare", double(dispSpare), 3},
-        {"dispCarsTotal", double(dispCarsTotal), 4}, {"dispTimeOfDay", double(dispTimeOfDay), 6},
-        {"mailCarsTotal", double(mailCarsTotal), 4}, {"mailTimeOfDay", double(mailTimeOfDay), 18},
+        {"passCars", double(passCars), 4}, {"secondTrain", double(secondTrain), 1}, {"playBlock.spare", double(playBlock.spare), 2},
+        {"playBlock.passCars", double(playBlock.passCars), 4}, {"playBlock.carsTotal", double(playBlock.carsTotal), 4}, {"dispBlock.spare", double(dispBlock.spare), 3},
+        {"dispBlock.carsTotal", double(dispBlock.carsTotal), 4}, {"dispBlock.timeOfDay", double(dispBlock.timeOfDay), 6},
+        {"mailBlock.carsTotal", double(mailBlock.carsTotal), 4}, {"mailBlock.timeOfDay", double(mailBlock.timeOfDay), 18},
         {"carsTotal", double(carsTotal), 4}, {"freightCars", double(freightCars), 0}, {"screenWidth", double(screenWidth), 0},
         {"screenHeight", double(screenHeight), 0}, {"score", double(score), 0}, {"mailBonus", double(mailBonus), 0},
         {"newGameRequest", double(newGameRequest), 0}, {"optSaveOnQuit", double(optSaveOnQuit), 0},
     };
     for (const Case& c : cases) EXPECT_EQ(c.value, c.expected) << c.name;
     EXPECT_EQ(makerFolder, "Kelderon");
+}
+
+TEST_F(FreshRunState, ModeBlocksStartAtTheirDefaultsAndComeBackOnReset) {
+    struct Case { const char* name; const ModeBlock& block; int spare, timeOfDay; };
+    const Case cases[] = {{"PLAY", playBlock, 2, 0}, {"Dispatcher", dispBlock, 3, 6}, {"MailTrain", mailBlock, 0, 18}};
+    for (const Case& c : cases) {
+        const ModeBlock& b = c.block;
+        EXPECT_EQ(b.station, 1) << c.name; EXPECT_EQ(b.eastbound, 1) << c.name; EXPECT_EQ(b.loco, 1) << c.name;
+        EXPECT_EQ(b.spare, c.spare) << c.name; EXPECT_EQ(b.passCars, 4) << c.name;
+        EXPECT_EQ(b.freightCars, 0) << c.name; EXPECT_EQ(b.secondTrain, 1) << c.name;
+        EXPECT_EQ(b.carsTotal, 4) << c.name; EXPECT_EQ(b.timeOfDay, c.timeOfDay) << c.name;
+    }
+    dispBlock.station = 8; mailBlock.timeOfDay = 3; playBlock.spare = 9;
+    createRunState();
+    EXPECT_EQ(dispBlock.station, 1); EXPECT_EQ(mailBlock.timeOfDay, 18); EXPECT_EQ(playBlock.spare, 2);
+}
+
+TEST(ModeBlockOf, EveryModeButDispatcherAndMailTrainUsesPlay) {
+    struct Case { int mode; const ModeBlock* block; };
+    const Case cases[] = {
+        {kModePlay, &playBlock}, {kModeDispatcher, &dispBlock}, {kModeMailTrain, &mailBlock},
+        {0, &playBlock}, {kModeDispatcherDone, &playBlock}, {kModeMailTrainDone, &playBlock}, {255, &playBlock},
+    };
+    for (const Case& c : cases) EXPECT_EQ(&modeBlockOf(c.mode), c.block) << c.mode;
 }
 
 TEST_F(FreshRunState, HalfLengthsBySlotRange) {

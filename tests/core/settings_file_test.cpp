@@ -17,12 +17,12 @@ void setDistinctSettings() {
     optLocoSmoke = 1; optCarShadows = 1; optWeather = 0; optDayNight = 1;
     robotSpeedOpt = 75; gameMode = 2; startStation = 8; startEastbound = 0; playerLoco = 3;
     robotLoco = 2; passCars = 5; freightCars = 6; secondTrain = 0;
-    playStation = 4; playEastbound = 0; playLoco = 2; playSpare = 7; playPassCars = 3;
-    playFreightCars = 2; playSecondTrain = 0;
-    dispStation = 8; dispEastbound = 0; dispLoco = 3; dispSpare = 9; dispPassCars = 2;
-    dispFreightCars = 3; dispSecondTrain = 1;
-    mailStation = 8; mailEastbound = 0; mailLoco = 2; mailSpare = 11; mailPassCars = 6;
-    mailFreightCars = 0; mailSecondTrain = 1;
+    playBlock.station = 4; playBlock.eastbound = 0; playBlock.loco = 2; playBlock.spare = 7; playBlock.passCars = 3;
+    playBlock.freightCars = 2; playBlock.secondTrain = 0;
+    dispBlock.station = 8; dispBlock.eastbound = 0; dispBlock.loco = 3; dispBlock.spare = 9; dispBlock.passCars = 2;
+    dispBlock.freightCars = 3; dispBlock.secondTrain = 1;
+    mailBlock.station = 8; mailBlock.eastbound = 0; mailBlock.loco = 2; mailBlock.spare = 11; mailBlock.passCars = 6;
+    mailBlock.freightCars = 0; mailBlock.secondTrain = 1;
     timeOfDay = -60; score = 12345; hiScoreDispatcher = 777; hiScoreMail = 70000;
     mailBonus = 123.9f; newGameRequest = 1;
 }
@@ -42,13 +42,13 @@ const FieldAt kLayout[] = {
     {"robotSpeedOpt", 138, 1, 75}, {"gameMode", 139, 1, 2}, {"startStation", 140, 1, 8},
     {"startEastbound", 141, 1, 0}, {"playerLoco", 142, 1, 3}, {"robotLoco", 143, 1, 2},
     {"passCars", 144, 1, 5}, {"freightCars", 145, 1, 6}, {"secondTrain", 146, 1, 0},
-    {"playStation", 147, 1, 4}, {"playEastbound", 148, 1, 0}, {"playLoco", 149, 1, 2},
-    {"playSpare", 150, 1, 7}, {"playPassCars", 151, 1, 3}, {"playFreightCars", 152, 1, 2},
-    {"playSecondTrain", 153, 1, 0}, {"dispStation", 154, 1, 8}, {"dispEastbound", 155, 1, 0},
-    {"dispLoco", 156, 1, 3}, {"dispSpare", 157, 1, 9}, {"dispPassCars", 158, 1, 2},
-    {"dispFreightCars", 159, 1, 3}, {"dispSecondTrain", 160, 1, 1}, {"mailStation", 161, 1, 8},
-    {"mailEastbound", 162, 1, 0}, {"mailLoco", 163, 1, 2}, {"mailSpare", 164, 1, 11},
-    {"mailPassCars", 165, 1, 6}, {"mailFreightCars", 166, 1, 0}, {"mailSecondTrain", 167, 1, 1},
+    {"playBlock.station", 147, 1, 4}, {"playBlock.eastbound", 148, 1, 0}, {"playBlock.loco", 149, 1, 2},
+    {"playBlock.spare", 150, 1, 7}, {"playBlock.passCars", 151, 1, 3}, {"playBlock.freightCars", 152, 1, 2},
+    {"playBlock.secondTrain", 153, 1, 0}, {"dispBlock.station", 154, 1, 8}, {"dispBlock.eastbound", 155, 1, 0},
+    {"dispBlock.loco", 156, 1, 3}, {"dispBlock.spare", 157, 1, 9}, {"dispBlock.passCars", 158, 1, 2},
+    {"dispBlock.freightCars", 159, 1, 3}, {"dispBlock.secondTrain", 160, 1, 1}, {"mailBlock.station", 161, 1, 8},
+    {"mailBlock.eastbound", 162, 1, 0}, {"mailBlock.loco", 163, 1, 2}, {"mailBlock.spare", 164, 1, 11},
+    {"mailBlock.passCars", 165, 1, 6}, {"mailBlock.freightCars", 166, 1, 0}, {"mailBlock.secondTrain", 167, 1, 1},
     {"timeOfDay", 168, 4, -60}, {"score", 172, 4, 12345}, {"hiScoreDispatcher", 176, 4, 777},
     {"hiScoreMail", 180, 4, 70000}, {"mailBonus (truncated)", 184, 4, 123}, {"newGameRequest", 188, 1, 1},
 };
@@ -91,16 +91,16 @@ TEST_F(SettingsFile, ReadsBackWhatWasWritten) {
     EXPECT_EQ(robotSpeedOpt, 75); EXPECT_EQ(gameMode, 2); EXPECT_EQ(startStation, 8);
     EXPECT_EQ(startEastbound, 0); EXPECT_EQ(playerLoco, 3); EXPECT_EQ(robotLoco, 2);
     EXPECT_EQ(passCars, 5); EXPECT_EQ(freightCars, 6); EXPECT_EQ(secondTrain, 0);
-    EXPECT_EQ(playStation, 4); EXPECT_EQ(playEastbound, 0); EXPECT_EQ(playLoco, 2); EXPECT_EQ(playSpare, 7);
-    EXPECT_EQ(playPassCars, 3); EXPECT_EQ(playFreightCars, 2); EXPECT_EQ(playSecondTrain, 0);
-    EXPECT_EQ(dispStation, 8); EXPECT_EQ(dispEastbound, 0); EXPECT_EQ(dispLoco, 3); EXPECT_EQ(dispSpare, 9);
-    EXPECT_EQ(dispPassCars, 2); EXPECT_EQ(dispFreightCars, 3); EXPECT_EQ(dispSecondTrain, 1);
-    EXPECT_EQ(mailStation, 8); EXPECT_EQ(mailEastbound, 0); EXPECT_EQ(mailLoco, 2); EXPECT_EQ(mailSpare, 11);
-    EXPECT_EQ(mailPassCars, 6); EXPECT_EQ(mailFreightCars, 0); EXPECT_EQ(mailSecondTrain, 1);
+    EXPECT_EQ(playBlock.station, 4); EXPECT_EQ(playBlock.eastbound, 0); EXPECT_EQ(playBlock.loco, 2); EXPECT_EQ(playBlock.spare, 7);
+    EXPECT_EQ(playBlock.passCars, 3); EXPECT_EQ(playBlock.freightCars, 2); EXPECT_EQ(playBlock.secondTrain, 0);
+    EXPECT_EQ(dispBlock.station, 8); EXPECT_EQ(dispBlock.eastbound, 0); EXPECT_EQ(dispBlock.loco, 3); EXPECT_EQ(dispBlock.spare, 9);
+    EXPECT_EQ(dispBlock.passCars, 2); EXPECT_EQ(dispBlock.freightCars, 3); EXPECT_EQ(dispBlock.secondTrain, 1);
+    EXPECT_EQ(mailBlock.station, 8); EXPECT_EQ(mailBlock.eastbound, 0); EXPECT_EQ(mailBlock.loco, 2); EXPECT_EQ(mailBlock.spare, 11);
+    EXPECT_EQ(mailBlock.passCars, 6); EXPECT_EQ(mailBlock.freightCars, 0); EXPECT_EQ(mailBlock.secondTrain, 1);
     EXPECT_EQ(timeOfDay, -60); EXPECT_EQ(score, 12345); EXPECT_EQ(hiScoreDispatcher, 777);
     EXPECT_EQ(hiScoreMail, 70000); EXPECT_FLOAT_EQ(mailBonus, 123.0f); EXPECT_EQ(newGameRequest, 1);
     // Not stored: they keep their initial values.
-    EXPECT_EQ(carsTotal, 4); EXPECT_EQ(mailCarsTotal, 4); EXPECT_EQ(dispTimeOfDay, 6);
+    EXPECT_EQ(carsTotal, 4); EXPECT_EQ(mailBlock.carsTotal, 4); EXPECT_EQ(dispBlock.timeOfDay, 6);
 }
 
 TEST_F(SettingsFile, MailBonusAndScreenSizeConversions) {
@@ -230,12 +230,12 @@ TEST_F(SettingsFile, OutOfRangeValuesTakeTheirInitialValue) {
         {"robotSpeedOpt 50", 138, 1, 50, [] { return robotSpeedOpt; }, 60},
         {"robotSpeedOpt 45 stays", 138, 1, 45, [] { return robotSpeedOpt; }, 45},
         {"negative screenWidth", 118, 4, -800, [] { return screenWidth; }, 0},
-        {"playStation 9", 147, 1, 9, [] { return playStation; }, 1},
-        {"playLoco 7", 149, 1, 7, [] { return playLoco; }, 1},
-        {"playPassCars 12", 151, 1, 12, [] { return playPassCars; }, 4},
-        {"dispLoco 0", 156, 1, 0, [] { return dispLoco; }, 1},
-        {"dispFreightCars 99", 159, 1, 99, [] { return dispFreightCars; }, 0},
-        {"mailLoco 4", 163, 1, 4, [] { return mailLoco; }, 1},
+        {"playBlock.station 9", 147, 1, 9, [] { return playBlock.station; }, 1},
+        {"playBlock.loco 7", 149, 1, 7, [] { return playBlock.loco; }, 1},
+        {"playBlock.passCars 12", 151, 1, 12, [] { return playBlock.passCars; }, 4},
+        {"dispBlock.loco 0", 156, 1, 0, [] { return dispBlock.loco; }, 1},
+        {"dispBlock.freightCars 99", 159, 1, 99, [] { return dispBlock.freightCars; }, 0},
+        {"mailBlock.loco 4", 163, 1, 4, [] { return mailBlock.loco; }, 1},
         {"a plain flag keeps its byte", 128, 1, 7, [] { return optSaveOnQuit; }, 7},
         {"driver byte kept", 126, 1, 200, [] { return useDirect3D; }, 200},
         {"negative timeOfDay is legal", 168, 4, -60, [] { return timeOfDay; }, -60},
@@ -267,8 +267,8 @@ TEST_F(SettingsFile, ScoredModesKeepToTheTerminals) {
         putFile(b);
         createRunState();
         readSettings();
-        const Byte* st = c.offset == 154 ? &dispStation : c.offset == 161 ? &mailStation : &startStation;
-        const Byte* east = c.offset == 154 ? &dispEastbound : c.offset == 161 ? &mailEastbound : &startEastbound;
+        const Byte* st = c.offset == 154 ? &dispBlock.station : c.offset == 161 ? &mailBlock.station : &startStation;
+        const Byte* east = c.offset == 154 ? &dispBlock.eastbound : c.offset == 161 ? &mailBlock.eastbound : &startEastbound;
         EXPECT_EQ(*st, c.wantStation) << c.offset << " station " << int(c.station);
         EXPECT_EQ(*east, c.wantEast) << c.offset << " station " << int(c.station);
     }

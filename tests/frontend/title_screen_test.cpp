@@ -10,12 +10,12 @@ bool title(int id, Gadget* source) { return handleTitleEvent(id, source); }
 
 // Leaves what the title keeps in the ModeBlocks distinguishable from the RunSetup.
 void distinctModeBlocks() {
-    playStation = 3; playEastbound = 0; playLoco = 2; playPassCars = 5; playFreightCars = 2;
-    playCarsTotal = 7; playSecondTrain = 0;
-    dispStation = 8; dispEastbound = 0; dispLoco = 3; dispPassCars = 1; dispFreightCars = 4;
-    dispCarsTotal = 5; dispSecondTrain = 1;
-    mailStation = 8; mailEastbound = 0; mailLoco = 2; mailPassCars = 4; mailCarsTotal = 6;
-    mailSecondTrain = 1;
+    playBlock.station = 3; playBlock.eastbound = 0; playBlock.loco = 2; playBlock.passCars = 5; playBlock.freightCars = 2;
+    playBlock.carsTotal = 7; playBlock.secondTrain = 0;
+    dispBlock.station = 8; dispBlock.eastbound = 0; dispBlock.loco = 3; dispBlock.passCars = 1; dispBlock.freightCars = 4;
+    dispBlock.carsTotal = 5; dispBlock.secondTrain = 1;
+    mailBlock.station = 8; mailBlock.eastbound = 0; mailBlock.loco = 2; mailBlock.passCars = 4; mailBlock.carsTotal = 6;
+    mailBlock.secondTrain = 1;
 }
 
 }  // namespace
