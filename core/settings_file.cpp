@@ -95,13 +95,13 @@ void sanitise(SettingsScratch& s) {
     if (!inRange(s.zoomLevel, 1, 4)) s.zoomLevel = 4;
     if (!inRange(s.slopeSetting, 0, 3)) s.slopeSetting = 1;
     if (s.robotSpeedOpt != 45 && s.robotSpeedOpt != 60 && s.robotSpeedOpt != 75) s.robotSpeedOpt = 60;
-    if (!inRange(s.gameMode, 1, 3)) s.gameMode = 1;
+    if (!inRange(s.gameMode, kModePlay, kModeMailTrain)) s.gameMode = kModePlay;
     if (!inRange(s.startStation, 1, 8)) s.startStation = 1;
     if (!inRange(s.playerLoco, 1, 3)) s.playerLoco = 1;
     if (!inRange(s.robotLoco, 0, 3)) s.robotLoco = 0;
     if (s.passCars > 9) s.passCars = 4;
     if (s.freightCars > 9) s.freightCars = 0;
-    if (s.gameMode == 2 || s.gameMode == 3) terminalRule(s.startStation, s.startEastbound);
+    if (s.gameMode == kModeDispatcher || s.gameMode == kModeMailTrain) terminalRule(s.startStation, s.startEastbound);
 
     if (!inRange(s.playBlock.station, 1, 8)) s.playBlock.station = 1;
     if (!inRange(s.playBlock.loco, 1, 3)) s.playBlock.loco = 1;

@@ -49,22 +49,22 @@ void quitSequence() {
 }
 
 ScreenId setupDialogOf(int mode) {
-    if (mode == 2) return ScreenDispatcherSetupDialog;
-    if (mode == 3) return ScreenMailTrainSetupDialog;
+    if (mode == kModeDispatcher) return ScreenDispatcherSetupDialog;
+    if (mode == kModeMailTrain) return ScreenMailTrainSetupDialog;
     return ScreenPlaySetupDialog;
 }
 
 }  // namespace
 
 const char* setupCaption(int mode) {
-    if (mode == 2) return "Dispatcher";
-    if (mode == 3) return "MailTrain";
+    if (mode == kModeDispatcher) return "Dispatcher";
+    if (mode == kModeMailTrain) return "MailTrain";
     return "Setup";
 }
 
 void cycleGameMode() {
     gameMode = toByte(gameMode + 1);
-    if (gameMode > 3) gameMode = 1;
+    if (gameMode > kModeMailTrain) gameMode = kModePlay;
     newGameRequest = 1;
     const ModeBlock& m = modeBlockOf(gameMode);
     startStation = m.station; startEastbound = m.eastbound; playerLoco = m.loco;

@@ -57,16 +57,16 @@ DataBarFigures dataBarFigures() {
     if (trainSupplied[cur] != 0) f.pressure = {std::to_string(toInt(steamPressure[cur])), grey(0.875), true};
     else f.pressure = {"0", red(0.875), true};
 
-    if (gameMode == 1 || gameMode == 2) {
+    if (gameMode == kModePlay || gameMode == kModeDispatcher) {
         // 64 bits: the stored time of day is not range-checked, and any Int must show an hour.
         const long long hour = ((static_cast<long long>(timeOfDay) * 24) / 360 + 11) % 24 + 1;
         f.clock = {std::to_string(hour), grey(0.875), true};
-    } else if (gameMode >= 3 && gameMode <= 5) {
+    } else if (gameMode >= kModeMailTrain && gameMode <= kModeMailTrainDone) {
         const long long sched = std::llabs(static_cast<long long>(toInt(0.1 * double(mailBonus))) * 10);
         f.clock = {std::to_string(sched), mailBonus < 0 ? red(0.875) : green(0.875), true};
     }
-    if (gameMode == 1) f.frames = {fpsText, grey(0.875), true};
-    else if (gameMode >= 2 && gameMode <= 5)
+    if (gameMode == kModePlay) f.frames = {fpsText, grey(0.875), true};
+    else if (gameMode >= kModeDispatcher && gameMode <= kModeMailTrainDone)
         f.frames = {std::to_string(std::llabs(static_cast<long long>(score))), score >= 0 ? green(0.875) : red(0.875), true};
 
     f.water = {std::to_string(trainWaterPct[cur]), supplyColour(trainWaterPct[cur], 0.999), true};
@@ -115,7 +115,8 @@ void drawDataBarAndBanners() {
     SetRotation(0);
     SetScale(sx, sy);
 
-    Image* bar = gameMode == 1 ? imgDataBarX : (gameMode == 2 || gameMode == 4) ? imgDataBarY : imgDataBarZ;
+    const bool dispatcherBar = gameMode == kModeDispatcher || gameMode == kModeDispatcherDone;
+    Image* bar = gameMode == kModePlay ? imgDataBarX : dispatcherBar ? imgDataBarY : imgDataBarZ;
     drawImg(bar, -0.25 * sx, 0);
 
     // Where the four locomotives stand on the line, in screen pixels from the middle.
@@ -188,8 +189,8 @@ void drawDataBarAndBanners() {
     SetOrigin(0, 0);
     SetViewport(0, 0, screenWidth, screenHeight);
 
-    if (gameMode == 4 || gameMode == 5) {
-        const bool dispatcher = gameMode == 4;
+    if (gameMode == kModeDispatcherDone || gameMode == kModeMailTrainDone) {
+        const bool dispatcher = gameMode == kModeDispatcherDone;
         SetBlend(SOLIDBLEND);
         SetColor(208, 208, 208);
         SetScale(1, 1);

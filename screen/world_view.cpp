@@ -380,10 +380,10 @@ void drawWorldView() {
     drawLantern();
     drawWeatherVeils();
     setTextState();
-    if (gameMode == 2) {
+    if (gameMode == kModeDispatcher) {
         drawCarLetters();
         drawDispatcherPass();
     }
-    if (gameMode == 3) drawMailTrainPass();
+    if (gameMode == kModeMailTrain) drawMailTrainPass();
     drawPointer();
 }

@@ -16,7 +16,7 @@ bool near(double a, double b) { return std::fabs(a - b) < 10; }
 // A locomotive and its own tender are never parted; in MailTrain neither is the mail train's engine.
 bool mayUncouple(int A, int B) {
     if (A < 10 && B < 10 && std::abs(A - B) == 4) return false;
-    if (gameMode == 3 && ((vehTrain[A] == vehTrain[70] && A < 10) || (vehTrain[B] == vehTrain[70] && B < 10)))
+    if (gameMode == kModeMailTrain && ((vehTrain[A] == vehTrain[70] && A < 10) || (vehTrain[B] == vehTrain[70] && B < 10)))
         return false;
     return true;
 }
@@ -95,7 +95,7 @@ int rebuildTrains() {
         trainEastEnd[k] = toByte(std::max<int>(k, trainEastEnd[k]));
         trainWestEnd[k] = toByte(std::max<int>(k, trainWestEnd[k]));
     }
-    if (gameMode == 2) {
+    if (gameMode == kModeDispatcher) {
         int count = 0;
         for (int k = 1; k <= 73; ++k)
             if (vehTrainOrder[k] != 0 && vehTrain[k] == currentTrain) ++count;

@@ -172,9 +172,9 @@ void stepVehicle(int k) {
 
 void stepVehicleDynamics() {
     if (framesThisSecond == 0) {
-        if (gameMode == 3) runExpressTrain();
-        else if (gameMode == 2) dispatchRobotTrain();
-        else if (gameMode == 1 && secondTrain) dispatchRobotTrain();
+        if (gameMode == kModeMailTrain) runExpressTrain();
+        else if (gameMode == kModeDispatcher) dispatchRobotTrain();
+        else if (gameMode == kModePlay && secondTrain) dispatchRobotTrain();
     }
     for (int t = 1; t <= 4; ++t) {
         if (framesThisSecond == 0 && trainRobot[t]) driveRobotTrain(t);

@@ -60,7 +60,7 @@ void yardStock() {
         for (int slot = g.first; slot <= g.last; ++slot) {
             double x = g.x0 + (slot - g.first) * g.step;
             int shiftFrom = g.shiftFrom;
-            if (g.first == 30 && gameMode == 3) shiftFrom = 33;
+            if (g.first == 30 && gameMode == kModeMailTrain) shiftFrom = 33;
             if (shiftFrom != 0 && slot >= shiftFrom) x += g.shift;
             put(slot, yardTrack(g, slot), x);
         }
@@ -259,7 +259,7 @@ void placeSecondTrain() {
     passCars = toByte(std::min<int>(carsTotal, passCars));
     freightCars = toByte(std::max(0, carsTotal - passCars));
     int station;
-    if (gameMode == 1) {
+    if (gameMode == kModePlay) {
         station = startStation < 5 ? RandInt(5, 8) : RandInt(1, 4);
         if (playerLoco == 1) robotLoco = toByte(RandInt(2, 3));
         else if (playerLoco == 3) robotLoco = toByte(RandInt(1, 2));
@@ -296,7 +296,7 @@ int placeVehiclesForNewGame() {
         if (k <= 8) vehDir[k] = 1;
         vehForceW[k] = vehForceE[k] = vehForceZ2[k] = 0;  // nothing carries over from the last game
     }
-    if (gameMode == 1 || gameMode == 2) {
+    if (gameMode == kModePlay || gameMode == kModeDispatcher) {
         if (startStation <= 4) {
             park(1, 5, false);
             park(2, 6, false);
@@ -308,10 +308,10 @@ int placeVehiclesForNewGame() {
         }
     }
     yardStock();
-    if (gameMode == 1) placePlay();
-    else if (gameMode == 2) placeDispatcher();
-    else if (gameMode == 3) placeMailTrain();
-    if (secondTrain && (gameMode == 1 || gameMode == 2)) placeSecondTrain();
+    if (gameMode == kModePlay) placePlay();
+    else if (gameMode == kModeDispatcher) placeDispatcher();
+    else if (gameMode == kModeMailTrain) placeMailTrain();
+    if (secondTrain && (gameMode == kModePlay || gameMode == kModeDispatcher)) placeSecondTrain();
 
     couplingPass();
     for (int k = 1; k <= 73; ++k)

@@ -48,7 +48,7 @@ void drivingKeys(int cur) {
     if (pressed(VK_SPACE) && unlocked()) {
         trainBrake[cur] = trainBrake[cur] ? 0 : 1;
         if (throttleReleasesBrake && trainBrake[cur]) trainThrottle[cur] = 0;
-        if (trainRobot[cur] && gameMode != 3) trainRobot[cur] = 0;
+        if (trainRobot[cur] && gameMode != kModeMailTrain) trainRobot[cur] = 0;
         keyRepeat = 12;
     }
 }
@@ -76,10 +76,10 @@ void turntableKeys() {
 }
 
 void robotKey(int cur) {
-    if (!(pressed('R') && gameMode != 3 && unlocked())) return;
+    if (!(pressed('R') && gameMode != kModeMailTrain && unlocked())) return;
     if (trainRobot[cur]) trainThrottle[cur] = 5 * sgn(toInt(vehSpeed[cur]));
     trainRobot[cur] = trainRobot[cur] ? 0 : 1;
-    if (gameMode == 2)
+    if (gameMode == kModeDispatcher)
         for (int k = 10; k <= 73; ++k)
             if (vehTrainOrder[k] != 0 && vehTrain[k] == vehTrain[cur]) trainRobot[cur] = 0;
     if (trainRobot[cur]) {
@@ -115,7 +115,7 @@ void refuelKey(int cur) {
     trainSandPct[cur] = toByte(std::clamp(trainSandPct[cur] + 20, 0, 100));
     tenderWater[cur + 4] = trainWaterPct[cur] * 160.0f;
     tenderCoal[cur + 4] = trainCoalPct[cur] * 40.0f;
-    if (gameMode == 2 || gameMode == 3) score -= 20;
+    if (gameMode == kModeDispatcher || gameMode == kModeMailTrain) score -= 20;
     keyRepeat = 20;
 }
 
@@ -140,9 +140,9 @@ void leavePlay() {
         for (int t = 1; t <= 4; ++t) smokeHead[t] = 0;
         histIndex = 0;
     }
-    if (gameMode > 3) {  // a finished Dispatcher or MailTrain game
+    if (gameMode > kModeMailTrain) {  // a finished Dispatcher or MailTrain game
         newGameRequest = 1;
-        gameMode = 1;
+        gameMode = kModePlay;
         for (int t = 1; t <= 4; ++t) smokeHead[t] = 0;
         histIndex = 0;
     }
@@ -216,7 +216,7 @@ int handlePlayControls() {
     tabKey(cur);
 
     // time of day
-    if (held('C') && gameMode == 1 && optDayNight && unlocked()) {
+    if (held('C') && gameMode == kModePlay && optDayNight && unlocked()) {
         timeOfDay += 15;
         if (timeOfDay >= 360) timeOfDay = 0;
         keyRepeat = 16;
@@ -235,7 +235,7 @@ int handlePlayControls() {
     // crash replay; Enter is only queried while a crash is shown
     if (crashVehicle != 0 && pressed(VK_RETURN) && replayRequest == 0 && replayMode == 0 && unlocked()) {
         replayRequest = 1;
-        if (gameMode == 2 || gameMode == 3) score -= 40;
+        if (gameMode == kModeDispatcher || gameMode == kModeMailTrain) score -= 40;
         keyRepeat = 12;
     }
 

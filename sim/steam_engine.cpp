@@ -83,7 +83,7 @@ void whistle(int t) {
 }
 
 void approachWarnings(int t, double v) {
-    const int last = (gameMode == 1 || gameMode == 2) ? 3 : 4;
+    const int last = (gameMode == kModePlay || gameMode == kModeDispatcher) ? 3 : 4;
     int ahead = 5000, closingAhead = 0, behind = -5000, closingBehind = 0;
     for (int j = 1; j <= last; ++j) {
         if (j == t || !(vehTrack[t] < 3 && vehTrack[j] < 3 && vehTrain[t] != vehTrain[j])) continue;
@@ -98,7 +98,7 @@ void approachWarnings(int t, double v) {
             closingBehind = c;
         }
     }
-    const bool mayRaise = !(t == 4 && (gameMode == 1 || gameMode == 2));
+    const bool mayRaise = !(t == 4 && (gameMode == kModePlay || gameMode == kModeDispatcher));
     if (mayRaise && approachWarnEast[t] == 0 && ahead < 3500 && closingAhead < 0) {
         trainWhistle[t] = 120;
         approachWarnEast[t] = toByte(approachWarnEast[t] + 1);

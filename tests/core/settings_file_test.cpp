@@ -15,7 +15,7 @@ void setDistinctSettings() {
     optSaveOnQuit = 1; autoView = 1; throttleReleasesBrake = 0; optChugSound = 0;
     optOtherSounds = 1; optVariableSupplies = 0; optKph = 1; slopeSetting = 3;
     optLocoSmoke = 1; optCarShadows = 1; optWeather = 0; optDayNight = 1;
-    robotSpeedOpt = 75; gameMode = 2; startStation = 8; startEastbound = 0; playerLoco = 3;
+    robotSpeedOpt = 75; gameMode = kModeDispatcher; startStation = 8; startEastbound = 0; playerLoco = 3;
     robotLoco = 2; passCars = 5; freightCars = 6; secondTrain = 0;
     playBlock.station = 4; playBlock.eastbound = 0; playBlock.loco = 2; playBlock.spare = 7; playBlock.passCars = 3;
     playBlock.freightCars = 2; playBlock.secondTrain = 0;
@@ -88,7 +88,7 @@ TEST_F(SettingsFile, ReadsBackWhatWasWritten) {
     EXPECT_EQ(throttleReleasesBrake, 0); EXPECT_EQ(optChugSound, 0); EXPECT_EQ(optOtherSounds, 1);
     EXPECT_EQ(optVariableSupplies, 0); EXPECT_EQ(optKph, 1); EXPECT_EQ(slopeSetting, 3);
     EXPECT_EQ(optLocoSmoke, 1); EXPECT_EQ(optCarShadows, 1); EXPECT_EQ(optWeather, 0); EXPECT_EQ(optDayNight, 1);
-    EXPECT_EQ(robotSpeedOpt, 75); EXPECT_EQ(gameMode, 2); EXPECT_EQ(startStation, 8);
+    EXPECT_EQ(robotSpeedOpt, 75); EXPECT_EQ(gameMode, kModeDispatcher); EXPECT_EQ(startStation, 8);
     EXPECT_EQ(startEastbound, 0); EXPECT_EQ(playerLoco, 3); EXPECT_EQ(robotLoco, 2);
     EXPECT_EQ(passCars, 5); EXPECT_EQ(freightCars, 6); EXPECT_EQ(secondTrain, 0);
     EXPECT_EQ(playBlock.station, 4); EXPECT_EQ(playBlock.eastbound, 0); EXPECT_EQ(playBlock.loco, 2); EXPECT_EQ(playBlock.spare, 7);
@@ -185,7 +185,7 @@ TEST_F(SettingsFile, EmptyFileKeepsInitialSettingsWithTheTwoOptionsOff) {
     readSettings();
     EXPECT_EQ(optLocoSmoke, 1); EXPECT_EQ(optWeather, 1);
     EXPECT_EQ(optCarShadows, 0); EXPECT_EQ(optDayNight, 0);
-    EXPECT_EQ(zoomLevel, 4); EXPECT_EQ(robotSpeedOpt, 60); EXPECT_EQ(gameMode, 1); EXPECT_EQ(passCars, 4);
+    EXPECT_EQ(zoomLevel, 4); EXPECT_EQ(robotSpeedOpt, 60); EXPECT_EQ(gameMode, kModePlay); EXPECT_EQ(passCars, 4);
 }
 
 TEST_F(SettingsFile, ShortFilesAreNeverPartlyRead) {
@@ -214,8 +214,8 @@ TEST_F(SettingsFile, OutOfRangeValuesTakeTheirInitialValue) {
     const Case cases[] = {
         {"zoomLevel 0", 127, 1, 0, [] { return zoomLevel; }, 4},
         {"zoomLevel 5", 127, 1, 5, [] { return zoomLevel; }, 4},
-        {"gameMode 0", 139, 1, 0, [] { return gameMode; }, 1},
-        {"gameMode 4", 139, 1, 4, [] { return gameMode; }, 1},
+        {"gameMode 0", 139, 1, 0, [] { return gameMode; }, kModePlay},
+        {"gameMode 4", 139, 1, kModeDispatcherDone, [] { return gameMode; }, kModePlay},
         {"startStation 0", 140, 1, 0, [] { return startStation; }, 1},
         {"startStation 9", 140, 1, 9, [] { return startStation; }, 1},
         {"startStation 3 in PLAY stays", 140, 1, 3, [] { return startStation; }, 3},
@@ -255,9 +255,9 @@ TEST_F(SettingsFile, ScoredModesKeepToTheTerminals) {
     struct Case { int offset; uint8_t station; int gameModeByte; uint8_t wantStation, wantEast; };
     // Dispatcher block 154/155, MailTrain block 161/162, RunSetup 140/141 in a scored mode.
     const Case cases[] = {
-        {154, 3, 1, 1, 1}, {154, 6, 1, 8, 0}, {154, 0, 1, 1, 1}, {154, 200, 1, 8, 0},
-        {161, 4, 1, 1, 1}, {161, 5, 1, 8, 0},
-        {140, 4, 2, 1, 1}, {140, 7, 3, 8, 0},
+        {154, 3, kModePlay, 1, 1}, {154, 6, kModePlay, 8, 0}, {154, 0, kModePlay, 1, 1}, {154, 200, kModePlay, 8, 0},
+        {161, 4, kModePlay, 1, 1}, {161, 5, kModePlay, 8, 0},
+        {140, 4, kModeDispatcher, 1, 1}, {140, 7, kModeMailTrain, 8, 0},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> b = buildSettingsFile();
@@ -328,7 +328,7 @@ TEST_F(SettingsFile, ForeignFilesChangeNothing) {
         readSettings();
         EXPECT_EQ(screenWidth, 0);
         EXPECT_EQ(zoomLevel, 4);
-        EXPECT_EQ(gameMode, 1);
+        EXPECT_EQ(gameMode, kModePlay);
         // The foreign file itself is left as it was.
         EXPECT_EQ(fileBytes(), f);
     }

@@ -32,9 +32,9 @@ TEST_F(TitleScreen, ModeCyclesThroughTheThreeModes) {
         int station, east, loco, pass, freight, total, second;
     };
     const Step steps[] = {
-        {2, "Dispatcher", 8, 0, 3, 1, 4, 5, 1},
-        {3, "MailTrain", 8, 0, 2, 6, 0, 6, 1},  // the whole mail train counts as passenger cars
-        {1, "Setup", 3, 0, 2, 5, 2, 7, 0},
+        {kModeDispatcher, "Dispatcher", 8, 0, 3, 1, 4, 5, 1},
+        {kModeMailTrain, "MailTrain", 8, 0, 2, 6, 0, 6, 1},  // the whole mail train counts as passenger cars
+        {kModePlay, "Setup", 3, 0, 2, 5, 2, 7, 0},
     };
     for (const Step& s : steps) {
         newGameRequest = 0;
@@ -59,7 +59,7 @@ TEST_F(TitleScreen, ModeCyclesThroughTheThreeModes) {
 TEST_F(TitleScreen, SetupButtonOpensTheDialogOfTheShownMode) {
     const ScreenId dialogs[] = {ScreenPlaySetupDialog, ScreenDispatcherSetupDialog, ScreenMailTrainSetupDialog};
     for (int presses = 0; presses < 3; ++presses) {
-        gameMode = 1;
+        gameMode = kModePlay;
         const TitleGadgets& t = openTitleScreen();
         for (int i = 0; i < presses; ++i) GuiClick(t.mode);
         ASSERT_FALSE(pump(title));

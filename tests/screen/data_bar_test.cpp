@@ -92,7 +92,7 @@ TEST_F(DataBarTest, HourOfTheDayClock) {
         // the settings file may hold any Int: the hour must still be worked without overflow
         {2147483647, "20"}, {-2147483647 - 1, "-20"},
     };
-    for (Byte mode : {Byte(1), Byte(2)})
+    for (Byte mode : {Byte(kModePlay), Byte(kModeDispatcher)})
         for (auto& c : cases) {
             gameMode = mode;
             timeOfDay = c.tod;
@@ -121,26 +121,26 @@ TEST_F(DataBarTest, PressureScheduleScoreAndFrames) {
     trainSupplied[1] = 0;
     expectFigure(dataBarFigures().pressure, "0", kRed, "fire out");
 
-    gameMode = 1;
+    gameMode = kModePlay;
     fpsText = "60";
     expectFigure(dataBarFigures().frames, "60", kGrey, "frames in PLAY");
 
-    gameMode = 3;
+    gameMode = kModeMailTrain;
     mailBonus = -5;
     expectFigure(dataBarFigures().clock, "0", kRed, "bonus -5");
     mailBonus = 123.4f;
     expectFigure(dataBarFigures().clock, "120", kGreen, "bonus 123.4");
-    gameMode = 4;  // a finished Dispatcher game shows the schedule under its clock label
+    gameMode = kModeDispatcherDone;  // a finished Dispatcher game shows the schedule under its clock label
     expectFigure(dataBarFigures().clock, "120", kGreen, "mode 4");
 
-    gameMode = 2;
+    gameMode = kModeDispatcher;
     score = -40;
     expectFigure(dataBarFigures().frames, "40", kRed, "score -40");
     score = 0;
     expectFigure(dataBarFigures().frames, "0", kGreen, "score 0");
     score = -2147483647 - 1;  // a crafted settings file
     expectFigure(dataBarFigures().frames, "2147483648", kRed, "lowest score");
-    gameMode = 3;
+    gameMode = kModeMailTrain;
     mailBonus = 3.0e38f;
     expectFigure(dataBarFigures().clock, "21474836470", kGreen, "huge bonus");
 }
@@ -243,7 +243,8 @@ TEST_F(DataBarTest, WeatherSampledAtEachLocomotiveEverySecondFrame) {
 
 TEST_F(DataBarTest, CompletionTakesTheHighScore) {
     struct { Byte mode; int score, hi, wantHi; } cases[] = {
-        {4, 60, 50, 60}, {4, 50, 50, 50}, {4, 40, 50, 50}, {5, 70, 10, 70}, {5, -5, 0, 0},
+        {kModeDispatcherDone, 60, 50, 60}, {kModeDispatcherDone, 50, 50, 50}, {kModeDispatcherDone, 40, 50, 50},
+        {kModeMailTrainDone, 70, 10, 70}, {kModeMailTrainDone, -5, 0, 0},
     };
     for (auto& c : cases) {
         gameMode = c.mode;
@@ -251,11 +252,11 @@ TEST_F(DataBarTest, CompletionTakesTheHighScore) {
         hiScoreDispatcher = hiScoreMail = c.hi;
         gameOver = 0;
         drawDataBarAndBanners();
-        EXPECT_EQ(c.mode == 4 ? hiScoreDispatcher : hiScoreMail, c.wantHi) << int(c.mode) << " " << c.score;
-        EXPECT_EQ(c.mode == 4 ? hiScoreMail : hiScoreDispatcher, c.hi) << "the other mode's record is untouched";
+        EXPECT_EQ(c.mode == kModeDispatcherDone ? hiScoreDispatcher : hiScoreMail, c.wantHi) << int(c.mode) << " " << c.score;
+        EXPECT_EQ(c.mode == kModeDispatcherDone ? hiScoreMail : hiScoreDispatcher, c.hi) << "the other mode's record is untouched";
         EXPECT_EQ(gameOver, 1);
     }
-    gameMode = 2;
+    gameMode = kModeDispatcher;
     gameOver = 0;
     drawDataBarAndBanners();
     EXPECT_EQ(gameOver, 0) << "a game in progress is not over";

@@ -78,7 +78,7 @@ TEST_F(PlayRun, FrameShowsTheLineAboveAndTheBarBelow) {
     imgBkTk60 = solidImage(512, 352, 60, green, false);
     imgDataBarX = solidImage(1920, 68, 1, purple, false);
     SetImageHandle(imgDataBarX, 960, 0);
-    gameMode = 1;
+    gameMode = kModePlay;
     ASSERT_TRUE(frames(3));
     const int worldBottom = worldViewRect().h;
     const int barTop = dataBarRect().y + 1, barBottom = barTop + dataBarRect().h - 1;

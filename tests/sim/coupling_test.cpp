@@ -80,7 +80,7 @@ TEST_F(Clicks, ClickOffAJointIsDiscarded) {
 // In MailTrain a coach may leave the mail car, but the mail train's locomotive and tender may not
 // leave it (the click's own rule).
 TEST_F(Clicks, MailTrainUncoupling) {
-    gameMode = 3;
+    gameMode = kModeMailTrain;
     place(70, 1436, 1, 0);
     vehPos[10] = 1404;
     vehPos[11] = 0;

@@ -29,13 +29,13 @@ std::string name(const Case& c) {
 std::vector<Case> allCases() {
     std::vector<Case> cases;
     for (int st = 1; st <= 8; ++st)
-        for (bool east : {true, false}) cases.push_back({1, st, east, 1 + (st % 3), 3, 2, st % 2 == 0});
-    cases.push_back({1, 5, true, 1, 6, 2, false});  // cars seven and eight on the loop track
-    cases.push_back({1, 7, false, 2, 8, 0, true});
-    for (int st : {1, 4, 5, 8}) cases.push_back({2, st, st < 5, 1, 3, 3, true});
-    cases.push_back({2, 1, true, 1, 4, 4, false});
-    cases.push_back({3, 1, true, 1, 6, 0, false});
-    cases.push_back({3, 8, false, 2, 4, 0, false});
+        for (bool east : {true, false}) cases.push_back({kModePlay, st, east, 1 + (st % 3), 3, 2, st % 2 == 0});
+    cases.push_back({kModePlay, 5, true, 1, 6, 2, false});  // cars seven and eight on the loop track
+    cases.push_back({kModePlay, 7, false, 2, 8, 0, true});
+    for (int st : {1, 4, 5, 8}) cases.push_back({kModeDispatcher, st, st < 5, 1, 3, 3, true});
+    cases.push_back({kModeDispatcher, 1, true, 1, 4, 4, false});
+    cases.push_back({kModeMailTrain, 1, true, 1, 6, 0, false});
+    cases.push_back({kModeMailTrain, 8, false, 2, 4, 0, false});
     return cases;
 }
 
@@ -77,9 +77,9 @@ TEST(Placement, EveryModeAndStationStandsOnTrackCoupledAndAtRest) {
             if (k <= 73) start[k] = vehPos[k];
         }
         for (int k : {0, 9, 71, 72, 73}) EXPECT_FALSE(vehPos[k] > 5) << "slot " << k;
-        EXPECT_EQ(vehPos[70] > 5, c.mode == 3) << "mail car";
+        EXPECT_EQ(vehPos[70] > 5, c.mode == kModeMailTrain) << "mail car";
 
-        if (c.mode == 1) {
+        if (c.mode == kModePlay) {
             // the player's train hangs together in stringing order, east end first when eastbound
             const std::vector<int> slots = playerTrainSlots(c);
             // where the track turns steeply the x spacing (taken with the previous vehicle's
@@ -103,11 +103,11 @@ TEST(Placement, EveryModeAndStationStandsOnTrackCoupledAndAtRest) {
             }
             EXPECT_EQ(currentTrain, c.loco);
         }
-        if (c.mode == 2) {
+        if (c.mode == kModeDispatcher) {
             EXPECT_EQ(vehTrack[playerLoco], 5);
             EXPECT_EQ(coupledWest[playerLoco] + coupledEast[playerLoco], playerLoco + 4) << "tender only";
         }
-        if (c.mode == 3) {
+        if (c.mode == kModeMailTrain) {
             EXPECT_EQ(vehTrain[70], playerLoco);
             EXPECT_EQ(vehTrainOrder[70], 70);
             int coaches = 0;

@@ -241,7 +241,7 @@ TEST_F(Controls, RefuelAndTimeOfDay) {
     EXPECT_FLOAT_EQ(tenderCoal[5], 800);
 
     SetUp();
-    gameMode = 1;
+    gameMode = kModePlay;
     optDayNight = 1;
     timeOfDay = 350;
     InjectKeyDown('C');
@@ -263,7 +263,7 @@ TEST_F(Controls, DrivingKeysWaitWhileTheExpressIsCurrent) {
 
 // Enter is only read while a crash is shown; a press kept from before requests the replay then.
 TEST_F(Controls, EnterRequestsTheReplayOnlyAfterACrash) {
-    gameMode = 2;
+    gameMode = kModeDispatcher;
     score = 100;
     InjectKeyDown(VK_RETURN);
     frame();
@@ -289,12 +289,12 @@ TEST_F(Controls, EscLeavesPlay) {
     crashVehicle = 12;
     histIndex = 77;
     smokeHead[2] = 9;
-    gameMode = 4;
+    gameMode = kModeDispatcherDone;
     InjectKeyDown(VK_ESCAPE);
     EXPECT_EQ(handlePlayControls(), 1);
     EXPECT_EQ(crashVehicle, 0);
     EXPECT_EQ(histIndex, 0);
     EXPECT_EQ(smokeHead[2], 0);
     EXPECT_EQ(newGameRequest, 1);
-    EXPECT_EQ(gameMode, 1);
+    EXPECT_EQ(gameMode, kModePlay);
 }

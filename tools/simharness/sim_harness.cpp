@@ -59,7 +59,7 @@ void vehicleLine(std::ostringstream& o, int k) {
 
 bool setupInRange(const GameSetup& s) {
     auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
-    return in(s.mode, 1, 3) && in(s.station, 1, 8) && in(s.loco, 1, 3) && in(s.passCars, 0, 9) &&
+    return in(s.mode, kModePlay, kModeMailTrain) && in(s.station, 1, 8) && in(s.loco, 1, 3) && in(s.passCars, 0, 9) &&
            in(s.freightCars, 0, 9) && in(s.slope, 0, 3);
 }
 

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/run_state.h"
+
 namespace simh {
 
 struct GameSetup {
-    int mode = 1;            // 1 PLAY, 2 Dispatcher, 3 MailTrain
+    int mode = kModePlay;    // kModePlay, kModeDispatcher or kModeMailTrain
     int station = 1;         // 1-8
     bool eastbound = true;
     int loco = 1;            // 1-3
