@@ -2,7 +2,10 @@
 
 #include "core/screens.h"
 #include "frontend/dialog_stubs.h"
+#include "frontend/full_screen_dialog.h"
+#include "frontend/options_dialog.h"
 #include "frontend/save_prompt.h"
+#include "frontend/text_windows.h"
 #include "frontend/title_screen.h"
 #include "screen/play_session.h"
 

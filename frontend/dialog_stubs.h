@@ -2,10 +2,6 @@
 // to the title (the title is rebuilt, as after any dialog).
 #pragma once
 
-void runFullScreenDialog();
-void runOptionsDialog();
 void runPlaySetupDialog();
 void runDispatcherSetupDialog();
 void runMailTrainSetupDialog();
-void showControlsText();
-void showHelpText();

@@ -153,8 +153,7 @@ TEST_F(TitleScreen, SystemEndWritesOnlyWithSaveOnQuit) {
 }
 
 TEST_F(TitleScreen, DialogPlaceholdersReturnToTheTitle) {
-    for (ScreenFn dialog : {runFullScreenDialog, runOptionsDialog, runPlaySetupDialog, runDispatcherSetupDialog,
-                            runMailTrainSetupDialog, showControlsText, showHelpText}) {
+    for (ScreenFn dialog : {runPlaySetupDialog, runDispatcherSetupDialog, runMailTrainSetupDialog}) {
         handOver(ScreenNone);
         dialog();
         EXPECT_EQ(pendingScreen(), ScreenTitle);
