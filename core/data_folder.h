@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+// Written once at start-up by buildDataFolderPath (or the fallback below); read by the settings file.
 extern std::string dataFolder;  // the folder in use, with a trailing "/"
 
 // The program's own name made safe as a folder name ("ravelsby" in place of "", ".", ".." or a

@@ -3,7 +3,6 @@
 #include "core/file_bytes.h"
 #include "core/run_state.h"
 #include "core/settings_file.h"
-#include "sim/sim_state.h"
 
 Byte histColumnClean[kHistoryColumns];
 

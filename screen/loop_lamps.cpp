@@ -1,7 +1,7 @@
 #include "screen/loop_lamps.h"
 
+#include "core/run_state.h"
 #include "platform/draw.h"
-#include "screen/play_state.h"
 
 void updateLoopLamps() {
     SetAlpha(0.875);

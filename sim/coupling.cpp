@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/input.h"
-#include "screen/play_state.h"
 #include "sim/sim_state.h"
 
 namespace {

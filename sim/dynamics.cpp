@@ -5,7 +5,6 @@
 #include "platform/systime.h"
 #include "sim/history.h"
 #include "sim/robots.h"
-#include "screen/play_state.h"
 #include "sim/sim_state.h"
 #include "sim/smoke.h"
 #include "sim/steam_engine.h"

@@ -5,7 +5,6 @@
 
 #include "core/saved_game.h"
 #include "platform/systime.h"
-#include "screen/play_state.h"
 #include "sim/coupling.h"
 #include "sim/robots.h"
 #include "sim/sim_state.h"

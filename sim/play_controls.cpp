@@ -7,7 +7,6 @@
 #include "platform/audio.h"
 #include "platform/draw.h"
 #include "platform/input.h"
-#include "screen/play_state.h"
 #include "sim/coupling.h"
 #include "sim/sim_state.h"
 #include "sim/track_lookup.h"

@@ -11,6 +11,7 @@ int handlePlayControls();
 void leavePlay();
 void pausePlayChannels();  // channels 1-7 and 9-11; the coupling bump (12) is left to finish
 
-// Lock-out and deck-turning state, kept from one run of play to the next (exposed for tests).
+// Lock-out and deck-turning state: written and read by the controls only, kept from one run of
+// play to the next (exposed for tests).
 extern Byte keyRepeat;
 extern Int turntableTurning[4];

@@ -4,10 +4,6 @@ Byte crashVehicle = 0;
 Byte gameOver = 0;
 Byte holdFrames = 0;
 Byte consistRebuildDelay = 0;
-Byte currentTrain = 1;
-Byte currentTrainId = 1;
-Float viewTrainPos = 0;
-Float viewOffsetX = 0.0f;
 Int fuelStopX = 0, fuelStopY = 0;
 Byte turntableHere = 0;
 Float turntableRadius[10] = {};
@@ -16,13 +12,10 @@ Byte mouseShowTimer = 0;
 Byte keyUpLatch = 0;
 Byte bellOn = 0, lanternOn = 0, helpShown = 0;
 Byte replayRequest = 0, replayMode = 0;
-Byte histIndex = 0, histCounter = 62, histMark = 0;
 Int robotTimer = 0;
 
 void resetSimState() {
     crashVehicle = gameOver = holdFrames = consistRebuildDelay = 0;
-    currentTrain = currentTrainId = 1;
-    viewTrainPos = viewOffsetX = 0;
     fuelStopX = fuelStopY = 0;
     turntableHere = 0;
     for (Float& r : turntableRadius) r = 0;
@@ -30,8 +23,5 @@ void resetSimState() {
     keyUpLatch = 0;
     bellOn = lanternOn = helpShown = 0;
     replayRequest = replayMode = 0;
-    histIndex = 0;
-    histCounter = 62;
-    histMark = 0;
     robotTimer = 0;
 }

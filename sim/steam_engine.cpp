@@ -5,7 +5,6 @@
 
 #include "core/assets.h"
 #include "platform/audio.h"
-#include "screen/play_state.h"
 #include "sim/sim_state.h"
 #include "sim/track_lookup.h"
 #include "sim/weather_zoom.h"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "screen/play_state.h"
 #include "sim/sim_state.h"
 #include "sim/track_lookup.h"
 

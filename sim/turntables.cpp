@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "sim/coupling.h"
-#include "screen/play_state.h"
 #include "sim/sim_state.h"
 #include "sim/track_lookup.h"
 

@@ -4,7 +4,6 @@
 
 #include "core/assets.h"
 #include "platform/audio.h"
-#include "screen/play_state.h"
 #include "sim/sim_state.h"
 
 void resolveVehiclePairs() {

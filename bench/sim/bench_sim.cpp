@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include "core/run_state.h"
-#include "screen/play_state.h"
 #include "sim/dynamics.h"
 #include "sim/line_builder.h"
 #include "sim/play_controls.h"

@@ -1,7 +1,6 @@
 #include <functional>
 
 #include "core/saved_game.h"
-#include "screen/play_state.h"
 #include "settings_fixture.h"
 #include "sim/sim_state.h"
 

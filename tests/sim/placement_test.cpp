@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/run_state.h"
-#include "screen/play_state.h"
 #include "sim/placement.h"
 #include "sim/sim_state.h"
 #include "tools/simharness/sim_harness.h"

@@ -7,7 +7,6 @@
 
 #include "core/run_state.h"
 #include "platform/input.h"
-#include "screen/play_state.h"
 #include "sim/play_controls.h"
 #include "sim/sim_state.h"
 

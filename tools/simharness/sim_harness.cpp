@@ -12,7 +12,6 @@
 #include "platform/systime.h"
 #include "screen/frame_clock.h"
 #include "screen/frame_loop.h"
-#include "screen/play_state.h"
 #include "sim/coupling.h"
 #include "sim/dynamics.h"
 #include "sim/history.h"
