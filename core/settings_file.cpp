@@ -86,12 +86,18 @@ void terminalRule(Byte& station, Byte& eastbound) {
     else { station = 8; eastbound = 0; }
 }
 
+// No display is this large: a bigger stored size is damage, read as no size given.
+constexpr int kLargestScreenSide = 16384;
+
 // A value that would index outside an array or break its stated range takes its initial value;
 // plain flags keep whatever byte was stored.
 void sanitise(SettingsScratch& s) {
     auto inRange = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
     if (s.screenWidth < 0) s.screenWidth = 0;
     if (s.screenHeight < 0) s.screenHeight = 0;
+    if (s.screenWidth > kLargestScreenSide || s.screenHeight > kLargestScreenSide) s.screenWidth = s.screenHeight = 0;
+    // Negative hours are the presets' own; a huge count would overflow the day clock.
+    if (!inRange(s.timeOfDay, -360, 359)) s.timeOfDay = 0;
     if (!inRange(s.zoomLevel, 1, 4)) s.zoomLevel = 4;
     if (!inRange(s.slopeSetting, 0, 3)) s.slopeSetting = 1;
     if (s.robotSpeedOpt != 45 && s.robotSpeedOpt != 60 && s.robotSpeedOpt != 75) s.robotSpeedOpt = 60;
@@ -197,8 +203,10 @@ bool readSettingsFileBytes(std::vector<uint8_t>& out) {
 
 bool writeSettingsFileBytes(const std::vector<uint8_t>& bytes) {
     std::string path = settingsFilePath();
+    const bool hadFile = FileType(path) == FILETYPE_FILE;
     if (WriteFileAtomic(path, bytes)) return true;
-    std::fprintf(stderr, "ravelsby: cannot write the settings file %s; the old file is kept\n", path.c_str());
+    std::fprintf(stderr, "ravelsby: cannot write the settings file %s%s\n", path.c_str(),
+                 hadFile ? "; the old file is kept" : "");
     return false;
 }
 

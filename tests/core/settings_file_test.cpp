@@ -239,6 +239,12 @@ TEST_F(SettingsFile, OutOfRangeValuesTakeTheirInitialValue) {
         {"a plain flag keeps its byte", 128, 1, 7, [] { return optSaveOnQuit; }, 7},
         {"driver byte kept", 126, 1, 200, [] { return useDirect3D; }, 200},
         {"negative timeOfDay is legal", 168, 4, -60, [] { return timeOfDay; }, -60},
+        {"timeOfDay -360 stays", 168, 4, -360, [] { return timeOfDay; }, -360},
+        {"timeOfDay 359 stays", 168, 4, 359, [] { return timeOfDay; }, 359},
+        {"timeOfDay -361", 168, 4, -361, [] { return timeOfDay; }, 0},
+        {"timeOfDay 360", 168, 4, 360, [] { return timeOfDay; }, 0},
+        {"timeOfDay largest Int", 168, 4, 2147483647, [] { return timeOfDay; }, 0},
+        {"timeOfDay smallest Int", 168, 4, -2147483647 - 1, [] { return timeOfDay; }, 0},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> b = buildSettingsFile();  // defaults around the one damaged field
@@ -248,6 +254,24 @@ TEST_F(SettingsFile, OutOfRangeValuesTakeTheirInitialValue) {
         createRunState();
         readSettings();
         EXPECT_EQ(c.field(), c.expected) << c.name;
+    }
+}
+
+TEST_F(SettingsFile, AScreenSizeAboveTheLargestDisplayIsNoSizeGiven) {
+    struct Case { int32_t width, height; int wantWidth, wantHeight; };
+    const Case cases[] = {
+        {16384, 16384, 16384, 16384}, {1600, 900, 1600, 900}, {16385, 900, 0, 0}, {1600, 16385, 0, 0},
+        {2147483647, 2147483647, 0, 0}, {-5, 900, 0, 900},  // a negative side alone, as before
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> b = buildSettingsFile();
+        putInt(b, 118, c.width);
+        putInt(b, 122, c.height);
+        putFile(b);
+        createRunState();
+        readSettings();
+        EXPECT_EQ(screenWidth, c.wantWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(screenHeight, c.wantHeight) << c.width << " x " << c.height;
     }
 }
 
@@ -312,6 +336,40 @@ TEST_F(SettingsFile, FailedWriteKeepsTheOldFile) {
     createRunState();
     readSettings();
     EXPECT_EQ(screenWidth, 1600);
+}
+
+namespace {
+
+// A write that the file-size limit cuts after 1,000 bytes; returns what it printed.
+std::string cutWrite() {
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 1000;
+    ::testing::internal::CaptureStderr();
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0) ADD_FAILURE() << "cannot limit the file size";
+    bool ok = writeSettingsFileBytes(buildSettingsFile());
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(ok);
+    return said;
+}
+
+}  // namespace
+
+TEST_F(SettingsFile, AFailedWriteSaysTheOldFileIsKeptOnlyWhenThereIsOne) {
+    writeSettingsAndGame();
+    std::string said = cutWrite();
+    EXPECT_NE(said.find("cannot write the settings file " + settingsFilePath()), std::string::npos) << said;
+    EXPECT_NE(said.find("the old file is kept"), std::string::npos) << said;
+
+    ASSERT_TRUE(DeleteFile(settingsFilePath()));
+    said = cutWrite();
+    EXPECT_NE(said.find("cannot write the settings file " + settingsFilePath()), std::string::npos) << said;
+    EXPECT_EQ(said.find("old file"), std::string::npos) << said;
+    EXPECT_EQ(FileType(settingsFilePath()), FILETYPE_NONE);
 }
 
 TEST_F(SettingsFile, ForeignFilesChangeNothing) {
