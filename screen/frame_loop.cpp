@@ -24,8 +24,21 @@ namespace {
 constexpr int kHelpPictureWidth = 1024;
 }  // namespace
 
+void pausePlayChannels() {
+    for (int c = 1; c <= 11; ++c)
+        if (c != 8 && chan[c]) PauseChannel(chan[c]);  // the coupling bump (12) plays on
+}
+
+void closePlay() {
+    pausePlayChannels();
+    EndGraphics();
+    ShowMouse();
+}
+
 void endRunOnTerminate() {
-    leavePlay();  // as Esc does, without its lock-out and turntable tests
+    // As Esc leaves play, without its lock-out and turntable tests.
+    settleRunOnLeave();
+    closePlay();
     // Then as the title screen's AppTerminate.
     if (optSaveOnQuit != 0) saveGameOnQuit();
     quitProgram();
@@ -68,8 +81,12 @@ bool runPlayFrame() {
         if (replayMode != 0) {
             stepReplay();
         } else {
-            // Once Esc has handed over to the title screen, nothing more of this frame runs.
-            if (handlePlayControls() != 0 || pendingScreen() != ScreenNone) return false;
+            // After Esc nothing more of this frame runs.
+            if (handlePlayControls() == kPlayEscaped) {
+                closePlay();
+                handOver(ScreenTitle);
+                return false;
+            }
             stepVehicleDynamics();
             resolveVehiclePairs();
             updateCamera();

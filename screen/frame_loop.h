@@ -13,6 +13,11 @@ void showHelpPage();
 // The help page's keys alone: H, F1 or Esc closes it.
 void helpPageKeys();
 
+// Closing play, shared by Esc and a termination, after the run's state is settled: pauses the play
+// channels, ends the graphics and shows the pointer.
+void closePlay();
+void pausePlayChannels();  // channels 1-7 and 9-11; the coupling bump (12) is left to finish
+
 // A termination signal or a close of the play window: the run ends as Esc ends it, then the program
 // ends as the title screen's AppTerminate ends it. Never returns.
 [[noreturn]] void endRunOnTerminate();

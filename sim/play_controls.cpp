@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#include "core/assets.h"
-#include "core/screens.h"
-#include "platform/audio.h"
-#include "platform/draw.h"
 #include "platform/input.h"
 #include "sim/coupling.h"
 #include "sim/sim_state.h"
@@ -121,19 +117,13 @@ void refuelKey(int cur) {
 // Esc: leaves play for the title screen. Returns true when play is finished.
 bool escapeKey() {
     if (!(pressed(VK_ESCAPE) && unlocked() && turntableTurning[1] == 0 && turntableTurning[2] == 0)) return false;
-    leavePlay();
-    handOver(ScreenTitle);
+    settleRunOnLeave();
     return true;
 }
 
 }  // namespace
 
-void pausePlayChannels() {
-    for (int c = 1; c <= 11; ++c)
-        if (c != 8 && chan[c]) PauseChannel(chan[c]);  // the coupling bump (12) plays on
-}
-
-void leavePlay() {
+void settleRunOnLeave() {
     if (crashVehicle != 0) {  // the crash is dropped without a replay
         crashVehicle = 0;
         for (int t = 1; t <= 4; ++t) smokeHead[t] = 0;
@@ -147,12 +137,9 @@ void leavePlay() {
     }
     helpShown = 0;
     gameOver = 0;
-    pausePlayChannels();
-    EndGraphics();
-    ShowMouse();
 }
 
-int handlePlayControls() {
+PlayControlsResult handlePlayControls() {
     if (MouseXSpeed() != 0 || MouseYSpeed() != 0 || MouseIsDown(1)) {
         mouseShowTimer = 60;
         handleCouplingClick();
@@ -239,7 +226,7 @@ int handlePlayControls() {
     }
 
     // back to the title screen: nothing more of this frame runs
-    if (escapeKey()) return 1;
+    if (escapeKey()) return kPlayEscaped;
 
     // locomotives coupled into one train follow the driven one during the lock-out
     if (keyRepeat != 0)
@@ -253,5 +240,5 @@ int handlePlayControls() {
     if (keyRepeat != 0) --keyRepeat;
     if (mouseShowTimer != 0) --mouseShowTimer;
     turntableBusy[1] = turntableBusy[2] = 0;
-    return 0;
+    return kPlayGoesOn;
 }

@@ -2,14 +2,17 @@
 #pragma once
 #include "core/numbers.h"
 
-// Returns 1 when Esc has left play (the title screen has been handed over to): the frame loop must
-// then run nothing more of this frame and return. 0 otherwise.
-int handlePlayControls();
+// What the controls decided this frame.
+enum PlayControlsResult : int {
+    kPlayGoesOn = 0,
+    kPlayEscaped = 1,  // Esc: the run's state is settled for leaving; the frame loop runs nothing
+                       // more of this frame, closes play and hands over to the title screen
+};
+PlayControlsResult handlePlayControls();
 
-// The steps of leaving play that Esc and a termination share: drops a crash or a finished game,
-// pauses the play channels, closes the graphics and shows the pointer.
-void leavePlay();
-void pausePlayChannels();  // channels 1-7 and 9-11; the coupling bump (12) is left to finish
+// The run's state on leaving play, shared by Esc and a termination: drops a crash or a finished
+// game, closes the help page and clears gameOver. The screen closes the graphics.
+void settleRunOnLeave();
 
 // Lock-out and deck-turning state: written and read by the controls only, kept from one run of
 // play to the next (exposed for tests).

@@ -188,9 +188,9 @@ TEST_F(Controls, TurntableOutOfReachAndEscWhileTurning) {
     SetUp();
     turntableTurning[2] = 1;
     InjectKeyDown(VK_ESCAPE);
-    EXPECT_EQ(handlePlayControls(), 0);
+    EXPECT_EQ(handlePlayControls(), kPlayGoesOn);
     turntableTurning[2] = 0;
-    EXPECT_EQ(handlePlayControls(), 0) << "the press was consumed";
+    EXPECT_EQ(handlePlayControls(), kPlayGoesOn) << "the press was consumed";
 }
 
 // R: standing, full regulator toward the locomotive's front (negated with Shift); running, 5 toward
@@ -284,14 +284,14 @@ TEST_F(Controls, MultipleUnitsFollowDuringTheLockOut) {
     EXPECT_EQ(trainBrake[2], 0);
 }
 
-// Esc leaves play: the crash is discarded and the flag tells the frame loop to stop the frame.
+// Esc leaves play: the crash is discarded and the result tells the frame loop to stop the frame.
 TEST_F(Controls, EscLeavesPlay) {
     crashVehicle = 12;
     histIndex = 77;
     smokeHead[2] = 9;
     gameMode = kModeDispatcherDone;
     InjectKeyDown(VK_ESCAPE);
-    EXPECT_EQ(handlePlayControls(), 1);
+    EXPECT_EQ(handlePlayControls(), kPlayEscaped);
     EXPECT_EQ(crashVehicle, 0);
     EXPECT_EQ(histIndex, 0);
     EXPECT_EQ(smokeHead[2], 0);

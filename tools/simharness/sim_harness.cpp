@@ -122,7 +122,10 @@ bool frame(int ms) {
     if (replayMode) {
         stepReplay();
     } else {
-        if (handlePlayControls() != 0) return false;
+        if (handlePlayControls() == kPlayEscaped) {
+            closePlay();  // as the frame loop does
+            return false;
+        }
         stepVehicleDynamics();
         resolveVehiclePairs();
     }
