@@ -1,0 +1,163 @@
+// playshot: plays a new game on the off-screen driver with the game's own pictures and writes
+// screenshots of chosen frames, to look at what a player would see without a display.
+//   playshot [--mode N] [--station N] [--west] [--loco N] [--pass N] [--freight N] [--second]
+//            [--size WxH] [--zoom 1-4] [--time DEG] [--snow N (0 clear)] [--derail SLOT@FRAME]
+//            [--script FILE] [--shot FRAME]... [--out PREFIX]
+// A script is simharness's: "<frame> down|up|tap KEY", "<frame> mouse X Y", ...
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "core/run_state.h"
+#include "core/screens.h"
+#include "core/startup.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/systime.h"
+#include "screen/frame_loop.h"
+#include "screen/play_session.h"
+#include "screen/play_state.h"
+#include "tools/simharness/sim_harness.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: playshot [--mode 1-3] [--station 1-8] [--west] [--loco 1-3] [--pass 0-9] [--freight 0-9]\n"
+                 "                [--second] [--size WxH] [--zoom 1-4] [--time DEG] [--snow N (0 clear)]\n"
+                 "                [--derail SLOT@FRAME] [--script FILE] [--shot FRAME]... [--out PREFIX]\n");
+    return 2;
+}
+
+void apply(const simh::ScriptEvent& e) {
+    if (e.verb == "down" || e.verb == "tap") InjectKeyDown(e.a);
+    else if (e.verb == "up") InjectKeyUp(e.a);
+    else if (e.verb == "mouse") InjectMouseMove(e.a, e.b);
+    else if (e.verb == "mousedown" || e.verb == "click") InjectMouseDown(e.a);
+    else if (e.verb == "mouseup") InjectMouseUp(e.a);
+}
+void release(const simh::ScriptEvent& e) {
+    if (e.verb == "tap") InjectKeyUp(e.a);
+    else if (e.verb == "click") InjectMouseUp(e.a);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    simh::GameSetup setup;
+    int width = 1920, height = 1080, zoom = 4, timeDeg = 0, snow = -1, derailSlot = 0, derailFrame = -1;
+    std::set<int> shots;
+    std::string prefix = "playshot", scriptText;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (a == "--west") setup.eastbound = false;
+        else if (a == "--second") setup.secondTrain = true;
+        else if (a == "--help" || a == "-h") return usage();
+        else if (!(v = next())) return usage();
+        else if (a == "--mode") setup.mode = std::atoi(v);
+        else if (a == "--station") setup.station = std::atoi(v);
+        else if (a == "--loco") setup.loco = std::atoi(v);
+        else if (a == "--pass") setup.passCars = std::atoi(v);
+        else if (a == "--freight") setup.freightCars = std::atoi(v);
+        else if (a == "--size") {
+            if (std::sscanf(v, "%dx%d", &width, &height) != 2) return usage();
+        } else if (a == "--zoom") zoom = std::atoi(v);
+        else if (a == "--time") timeDeg = std::atoi(v);
+        else if (a == "--snow") snow = std::atoi(v);
+        else if (a == "--derail") {
+            if (std::sscanf(v, "%d@%d", &derailSlot, &derailFrame) != 2) return usage();
+        } else if (a == "--shot") shots.insert(std::atoi(v));
+        else if (a == "--out") prefix = v;
+        else if (a == "--script") {
+            std::ifstream f(v);
+            if (!f) {
+                std::fprintf(stderr, "playshot: cannot read %s\n", v);
+                return 1;
+            }
+            std::stringstream ss;
+            ss << f.rdbuf();
+            scriptText = ss.str();
+        } else return usage();
+    }
+    if (!simh::setupInRange(setup) || width < 1024 || width > 4096 || height < 600 || height > 4096 || zoom < 1 ||
+        zoom > 4 || snow < -1 || snow > 255 || derailSlot < 0 || derailSlot > 73)
+        return usage();
+    std::vector<simh::ScriptEvent> events;
+    std::string error;
+    if (!simh::parseScript(scriptText, events, error)) {
+        std::fprintf(stderr, "playshot: script %s\n", error.c_str());
+        return 1;
+    }
+    if (shots.empty()) shots.insert(120);
+
+    prepareRunState();
+    gameMode = Byte(setup.mode);
+    startStation = Byte(setup.station);
+    startEastbound = setup.eastbound;
+    playerLoco = Byte(setup.loco);
+    passCars = Byte(setup.passCars);
+    freightCars = Byte(setup.freightCars);
+    carsTotal = Byte(setup.passCars + setup.freightCars);
+    secondTrain = setup.secondTrain;
+    screenWidth = width;
+    screenHeight = height;
+    zoomLevel = Byte(zoom);
+    timeOfDay = timeDeg;
+    optDayNight = timeDeg != 0;
+    newGameRequest = 1;
+    // A clock of our own, so the same command gives the same pictures (the weather and the
+    // random numbers are seeded from it).
+    int clock = 100000;
+    bool placing = true;
+    SetTestClock([&] { return placing ? clock++ : clock; });
+    SetTestDelay([&](int ms) { clock += ms; });
+    setPlayDriverOverride(OffscreenDriver());
+    if (!beginPlaySession()) return 1;
+    placing = false;
+    helpShown = 0;
+    if (snow >= 0) {  // the same weather all along the line; 0 clears it
+        optWeather = Byte(snow > 0);
+        for (auto& cell : weatherMapA) cell = Byte(snow);
+        for (auto& cell : weatherMapB) cell = 0;
+    }
+    const int last = *shots.rbegin();
+    std::vector<const simh::ScriptEvent*> held;
+    for (int f = 0; f <= last; ++f) {
+        for (const auto* e : held) release(*e);
+        held.clear();
+        for (const auto& e : events)
+            if (e.frame == f) {
+                apply(e);
+                if (e.verb == "tap" || e.verb == "click") held.push_back(&e);
+            }
+        if (f == derailFrame && derailSlot > 0) {
+            vehOnRails[derailSlot] = 0;
+            if (crashVehicle == 0) crashVehicle = Byte(derailSlot);
+        }
+        const int before = clock;
+        if (!runPlayFrame()) {
+            std::fprintf(stderr, "playshot: play was left at frame %d\n", f);
+            return 1;
+        }
+        clock = before + ((f % 3 == 0) ? 16 : 17);
+        if (shots.count(f)) {
+            Pixmap pm;
+            ReadBackBuffer(0, 0, screenWidth, screenHeight, pm);
+            for (auto& p : pm.pixels) p |= 0xff000000u;
+            const std::string path = prefix + "-" + std::to_string(f) + ".png";
+            if (!SavePixmapPNG(pm, path)) {
+                std::fprintf(stderr, "playshot: cannot write %s\n", path.c_str());
+                return 1;
+            }
+            std::printf("%s\n", path.c_str());
+        }
+    }
+    return 0;
+}
