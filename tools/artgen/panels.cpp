@@ -109,7 +109,8 @@ void helpPage() {
     vgrad(cr, 0, 640, 34, 48, 40, 20, 28, 24);
     rgb(cr, 200, 170, 100);
     cairo_set_line_width(cr, 3);
-    rect(cr, 8, 8, 1008, 624);
+    // The frame closes above the closing prompt, which the game's blinking bar follows at row 637.5.
+    rect(cr, 8, 8, 1008, 598);
     cairo_stroke(cr);
     rgb(cr, 255, 230, 160);
     text(cr, "How to drive", 512, 50, 30, 0.5);
@@ -219,9 +220,12 @@ void triangle() {
 void stopSign() {
     Canvas c(64, 64);
     cairo_t* cr = c.cr;
+    // The data bar draws the sign centred 47 rows down its 68: centred a row high, 37 across the
+    // flats, its rim ends at bar row 65, above the bar's plain last rows and the viewport's edge.
+    constexpr double kCentreY = 31, kRadius = 20;
     for (int i = 0; i < 8; i++) {
         double a = (i + 0.5) * M_PI / 4;
-        double x = 32 + 22 * std::cos(a), y = 32 + 22 * std::sin(a);
+        double x = 32 + kRadius * std::cos(a), y = kCentreY + kRadius * std::sin(a);
         i ? cairo_line_to(cr, x, y) : cairo_move_to(cr, x, y);
     }
     cairo_close_path(cr);
@@ -231,7 +235,7 @@ void stopSign() {
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     rgb(cr, 250, 250, 250);
-    text(cr, "BRAKE", 32, 36, 10.5, 0.5);
+    text(cr, "BRAKE", 32, kCentreY + 3.5, 9.5, 0.5);
     save(c, "Grafix/Stop.png", Out::Masked);
 }
 
