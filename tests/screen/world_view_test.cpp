@@ -48,6 +48,7 @@ struct WorldViewTest : OffscreenTest {
         optCarShadows = 0;
         optWeather = 0;
         currentTrain = currentTrainId = 1;
+        for (int k = 1; k <= 73; ++k) vehOnRails[k] = 1;  // a derailed vehicle raises dust
         SetClsColor(0, 0, 0);
         Cls();
     }
