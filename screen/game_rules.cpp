@@ -2,3 +2,5 @@
 
 void drawDispatcherPass() {}
 void drawMailTrainPass() {}
+
+Byte mailStopCountdown = 0;
