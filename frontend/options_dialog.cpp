@@ -83,21 +83,21 @@ void showOptions() {
 }
 
 struct Preset {
-    int timeOfDay;  // kRandomTime: drawn from -60 to 60
+    bool randomTime;  // timeOfDay drawn from -60 to 60, so it may start before dawn
+    int timeOfDay;
     Byte variableSupplies, weather, dayNight;
     Int slope;
     Byte robotSpeed;
 };
-constexpr int kRandomTime = 1000;
-constexpr Preset kEasy = {0, 0, 0, 0, 0, 45};
-constexpr Preset kNormal = {kRandomTime, 1, 1, 1, 1, 60};
-constexpr Preset kHard = {90, 1, 1, 1, 2, 75};
+constexpr Preset kEasy = {false, 0, 0, 0, 0, 0, 45};
+constexpr Preset kNormal = {true, 0, 1, 1, 1, 1, 60};
+constexpr Preset kHard = {false, 90, 1, 1, 1, 2, 75};
 
 // The options a preset does not name (save on quit, the link, sounds, speed unit, smoke and
 // shadows) keep their values.
 void applyPreset(const Preset& p) {
     autoView = 0;
-    timeOfDay = p.timeOfDay == kRandomTime ? RandInt(-60, 60) : p.timeOfDay;
+    timeOfDay = p.randomTime ? RandInt(-60, 60) : p.timeOfDay;
     optVariablePressure = 0;
     optVariableSupplies = p.variableSupplies;
     optWeather = p.weather;

@@ -2,11 +2,13 @@
 
 #include "core/settings_file.h"
 #include "frontend/options_dialog.h"
+#include "frontend/title_screen.h"
 #include "frontend_fixture.h"
 
 namespace {
 
 bool options(int id, Gadget* source) { return handleOptionsEvent(id, source); }
+bool title(int id, Gadget* source) { return handleTitleEvent(id, source); }
 
 Gadget* opt(const char* caption) {
     Gadget* c = optionControl(caption);
@@ -289,4 +291,27 @@ TEST_F(OptionsDialog, LayoutAsDrawn) {
     EXPECT_EQ(h, 576);
     EXPECT_EQ(GadgetText(d.window), "RV4 Options");
     FreeGadget(d.window);
+}
+
+TEST_F(OptionsDialog, ChoicesReachTheFileWithTheNextWrite) {
+    optSaveOnQuit = 1;
+    const OptionsGadgets& d = openOptionsDialog();
+    GuiClick(opt(" KPH - Kilometers/Hour"));
+    GuiClick(d.hard);
+    GuiClick(d.ok);
+    ASSERT_TRUE(pump(options));
+    EXPECT_TRUE(fileBytes().empty());
+    handOver(ScreenNone);
+    // QUIT on the title with " SAVE on QUIT" writes them.
+    const TitleGadgets& t = openTitleScreen();
+    GuiClick(t.quit);
+    expectProgramEnds(title);
+    std::vector<uint8_t> b = fileBytes();
+    ASSERT_EQ(b.size(), 3260u);
+    EXPECT_EQ(b[133], 1);   // optVariableSupplies
+    EXPECT_EQ(b[134], 1);   // optKph
+    EXPECT_EQ(b[135], 2);   // slopeSetting
+    EXPECT_EQ(b[138], 75);  // robotSpeedOpt
+    EXPECT_EQ(b[168] | b[169] << 8, 90);  // timeOfDay
+    FreeGadget(t.window);
 }
