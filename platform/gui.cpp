@@ -591,6 +591,7 @@ void FreeGadget(Gadget* g) {
     }
     g_windows.erase(std::remove_if(g_windows.begin(), g_windows.end(), [&](Gadget* w) { return doomed.count(w) > 0; }),
                     g_windows.end());
+    const bool wasWindow = g->kind == Kind::Window;
     gtk_widget_destroy(g->widget);
     for (Gadget* d : all) {
         if (d->radioLeader) {
@@ -602,6 +603,9 @@ void FreeGadget(Gadget* g) {
         g_live.erase(d);
         delete d;
     }
+    // The main loop may not run again before the next screen opens (play has its own window and
+    // loop), so the window must leave the display now rather than stay there, frozen.
+    if (wasWindow) gdk_display_sync(gdk_display_get_default());
 }
 
 GuiFont* LibraryGuiFont(const std::string& name, double points, bool bold) {
