@@ -16,12 +16,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Mapped top-level windows of a size, as "id WxH" lines.
+# The program's own mapped windows, as "id WxH" lines (other tests may share the display).
 mapped() {
-    xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .* \([0-9]*x[0-9]*\)+[-0-9]*+[-0-9]* .*/\1 \2/p' |
-        while read -r id size; do
-            xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id $size"
-        done
+    for id in $(xdotool search --all --pid "$pid" --onlyvisible --name '' 2>/dev/null); do
+        xwininfo -id "$id" 2>/dev/null |
+            awk -v id="$id" '/Width:/ {w = $2} /Height:/ {h = $2} /Map State: IsViewable/ {v = 1} END {if (v) print id, w "x" h}'
+    done
 }
 wait_for() {  # wait_for <seconds> <command...>: true once the command succeeds
     local until=$((SECONDS + $1)); shift
@@ -37,13 +37,15 @@ title=$(mapped | awk '$2 == "1000x576" {print $1; exit}')
 read -r x y < <(xwininfo -id "$title" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
 
 # PLAY sits at (853, 476) in the title window, 120 pixels wide.
-click_play() { xdotool mousemove $((x + 900)) $((y + 490)) click 1; sleep 0.3; play_shown; }
+click_play() { xdotool windowraise "$title"; xdotool mousemove $((x + 900)) $((y + 490)) click 1; sleep 0.3; play_shown; }
 wait_for 15 click_play || { echo "FAIL: PLAY did not start a run"; mapped; cat "$log"; exit 1; }
+echo "mapped as the run opened:"; mapped
 sleep 2  # the run is drawing frames now
 
 echo "mapped while play runs:"; mapped
 if title_shown; then
     echo "FAIL: the title window is still mapped under the run"
+    cat "$log"
     exit 1
 fi
 kill -0 "$pid" 2>/dev/null || { echo "FAIL: the program ended"; cat "$log"; exit 1; }
