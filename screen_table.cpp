@@ -1,9 +1,10 @@
 #include "screen_table.h"
 
 #include "core/screens.h"
-#include "frontend/dialog_stubs.h"
 #include "frontend/full_screen_dialog.h"
+#include "frontend/game_setup_dialogs.h"
 #include "frontend/options_dialog.h"
+#include "frontend/play_setup_dialog.h"
 #include "frontend/save_prompt.h"
 #include "frontend/text_windows.h"
 #include "frontend/title_screen.h"

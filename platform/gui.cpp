@@ -772,6 +772,23 @@ GuiTimer* CreateTimer(double hz) {
 
 void StopTimer(GuiTimer* t) { stopTimer(t); }
 
+void GuiShowChanges() {
+    if (!g_initOk) return;
+    // What the GLib loop does now may queue events; the screen takes them as usual afterwards.
+    for (int i = 0; i < 1000 && g_main_context_pending(nullptr); ++i) g_main_context_iteration(nullptr, FALSE);
+    for (Gadget* w : g_windows) {
+        if (!gtk_widget_get_visible(w->widget)) continue;
+        gtk_container_check_resize(GTK_CONTAINER(w->widget));
+        // The frame clock would paint a frame later, too late when the screen pauses next.
+        if (GdkWindow* gw = gtk_widget_get_window(w->widget)) {
+            G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+            gdk_window_process_updates(gw, TRUE);
+            G_GNUC_END_IGNORE_DEPRECATIONS
+        }
+    }
+    gdk_display_flush(gdk_display_get_default());
+}
+
 int WaitEvent() {
     ensureTerminateWatch();
     while (g_queue.empty()) g_main_context_iteration(nullptr, TRUE);

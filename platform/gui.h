@@ -61,6 +61,8 @@ int CountGadgetItems(Gadget* listBox);
 GuiTimer* CreateTimer(double hz);  // ends with the newest open window, or the next one opened
 void StopTimer(GuiTimer* t);      // drops its pending tick
 
+void GuiShowChanges();            // draws what changed in the open windows now (before a pause)
+
 int WaitEvent();                  // blocks on the GLib main loop; returns the event id
 int PollEvent();                  // EVENT_NONE when the queue is empty
 int EventID();

@@ -1,4 +1,3 @@
-#include "frontend/dialog_stubs.h"
 #include "frontend/save_prompt.h"
 #include "frontend/title_screen.h"
 #include "frontend_fixture.h"
@@ -149,13 +148,5 @@ TEST_F(TitleScreen, SystemEndWritesOnlyWithSaveOnQuit) {
         EXPECT_EQ(fileBytes().size(), save ? 3260u : 0u);
         EXPECT_TRUE(delays.empty());
         FreeGadget(t.window);  // the title leaves its window to the end of the process
-    }
-}
-
-TEST_F(TitleScreen, DialogPlaceholdersReturnToTheTitle) {
-    for (ScreenFn dialog : {runPlaySetupDialog, runDispatcherSetupDialog, runMailTrainSetupDialog}) {
-        handOver(ScreenNone);
-        dialog();
-        EXPECT_EQ(pendingScreen(), ScreenTitle);
     }
 }
