@@ -88,8 +88,11 @@ inline constexpr ModeBlock kMailBlockInit{1, 1, 1, 0, 4, 0, 1, 4, 18};
     X(Byte, lightByte, 0) X(Int, shownTunnelStart, 0) X(Int, shownTunnelEnd, 0)         \
     /* The driven train and the view. Written by the placement and the play controls (sim)   \
        and the saved game's reader (core); read by the simulation, the cameras, the data bar \
-       and the saved game's writer (core). */                                             \
-    X(Byte, currentTrain, 1) X(Byte, currentTrainId, 1)                                 \
+       and the saved game's writer (core). currentTrain: the train the keys drive, 1-4, and 0 \
+       until a game is placed or loaded; currentTrainId: vehTrain of its locomotive;        \
+       viewTrainPos: that locomotive's position at the end of the last step; viewOffsetX:   \
+       the camera's offset from it. */                                                   \
+    X(Byte, currentTrain, 0) X(Byte, currentTrainId, 0)                                 \
     X(Float, viewTrainPos, 0.0f) X(Float, viewOffsetX, 0.0f)                            \
     /* The history cursor. Written by the history recorder and the replay keys (sim); histMark \
        is read by the save on quit (core) to find the frame to keep. */                   \

@@ -59,6 +59,8 @@ TEST_F(FreshRunState, ScalarsStartAtTheirDefaults) {
         {"carsTotal", double(carsTotal), 4}, {"freightCars", double(freightCars), 0}, {"screenWidth", double(screenWidth), 0},
         {"screenHeight", double(screenHeight), 0}, {"score", double(score), 0}, {"mailBonus", double(mailBonus), 0},
         {"newGameRequest", double(newGameRequest), 0}, {"optSaveOnQuit", double(optSaveOnQuit), 0},
+        {"currentTrain", double(currentTrain), 0}, {"currentTrainId", double(currentTrainId), 0},
+        {"viewTrainPos", double(viewTrainPos), 0}, {"histCounter", double(histCounter), 62},
     };
     for (const Case& c : cases) EXPECT_EQ(c.value, c.expected) << c.name;
     EXPECT_EQ(makerFolder, "Kelderon");

@@ -28,6 +28,11 @@ TEST_F(FrontEnd, FirstStartQuitNoWritesTheDefaultsAndTheNextStartReadsThem) {
     EXPECT_EQ(written[136], 1);  // smoke on, shadows off
     EXPECT_EQ(written[137], 1);  // weather on, day and night off
     EXPECT_EQ(written[188], 1);  // a new game at the next run
+    // No game has been placed yet: the game block holds nothing but zeros (no driven train either).
+    std::vector<size_t> nonZero;
+    for (size_t i = kSavedGameStart; i < written.size(); ++i)
+        if (written[i] != 0) nonZero.push_back(i);
+    EXPECT_EQ(nonZero, std::vector<size_t>{}) << "offsets of non-zero bytes in the game block";
 
     // The next start reads the settings back as they were (a loaded game comes back braked and on
     // the rails, so only the settings are compared byte for byte).

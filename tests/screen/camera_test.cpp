@@ -11,6 +11,7 @@ struct CameraTest : testing::Test {
         freshPlayState();
         ResetInput();
         setScreen(1024, 768, 4);
+        currentTrain = currentTrainId = 1;
         vehTrain[1] = 1;
         vehPos[1] = 10000;
         viewTrainPos = 10000;

@@ -23,6 +23,7 @@ struct FlatWorld : ::testing::Test {
         framesThisSecond = 30;
         frameCount = 1;
         resetSimState();
+        currentTrain = currentTrainId = 1;  // train 1 is driven, as a new game's placement leaves it
         keyDownLatch = 1;
         keyRepeat = 0;
         turntableTurning[1] = turntableTurning[2] = 0;
