@@ -70,7 +70,7 @@ void updateCamera() {
     }
     if (consistRebuildDelay != 0) focusVehicle = currentTrain;
 
-    const double v = vehSpeed[currentTrainId < kVehicles ? currentTrainId : 0];
+    const double v = vehSpeed[currentTrainId];
     const double p = vehPos[focusVehicle];
     const double halfViewUnits = screenHalfWidth / double(viewZoom);
 
@@ -108,8 +108,8 @@ void updateCamera() {
         scrollRightRepeat = 0;
     }
     if (crashVehicle == 0) {
-        const int id = currentTrainId < kTrains ? currentTrainId : 0;
-        const double d = double(vehConsistOfs[id]) - vehConsistOfs[currentTrain < kVehicles ? currentTrain : 0];
+        const int id = currentTrainId;
+        const double d = double(vehConsistOfs[id]) - vehConsistOfs[currentTrain];
         if (consistScroll < trainStripWest[id] + d) {
             consistScroll = toFloat(trainStripWest[id] + d);
             consistLeftRepeat = 0;

@@ -73,7 +73,7 @@ DataBarFigures dataBarFigures() {
     f.coal = {std::to_string(trainCoalPct[cur]), supplyColour(trainCoalPct[cur], 0.875), true};
     f.sand = {std::to_string(trainSandPct[cur]), supplyColour(trainSandPct[cur], 0.999), true};
 
-    const double gradeDeg = vehGrade[focusVehicle < kVehicles ? focusVehicle : 0];
+    const double gradeDeg = vehGrade[focusVehicle];
     f.gradePercent = toInt(100 * SinDeg(gradeDeg) + 0.5 * sgn(gradeDeg));
     f.grade = {std::to_string(std::abs(f.gradePercent)), grey(0.875), true};
 

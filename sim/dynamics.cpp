@@ -75,7 +75,7 @@ void stepVehicle(int k) {
 
     // brake: loose, derailed or crashed vehicles read the loose-vehicle brake
     if (vehTrain[k] == 0 || vehOnRails[k] == 0 || crashVehicle != 0) trainBrake[0] = 1;
-    vehBraked[k] = trainBrake[vehTrain[k] % kTrains];
+    vehBraked[k] = trainBrake[vehTrain[k]];
 
     const Body b = bodyOf(k);
 
@@ -188,8 +188,8 @@ void stepVehicleDynamics() {
         vehForceW[k] = vehForceE[k] = vehForceZ2[k] = 0;
     }
 
-    viewTrainPos = vehPos[currentTrain % kVehicles];
-    currentTrainId = vehTrain[currentTrain % kVehicles];
+    viewTrainPos = vehPos[currentTrain];
+    currentTrainId = vehTrain[currentTrain];
     turntableFlip[1] = turntableFlip[2] = 0;
     if (crashVehicle != 0)
         for (int t = 1; t <= 4; ++t) {

@@ -338,7 +338,7 @@ int placeVehiclesForNewGame() {
     }
     turntableAngle[1] = turntableAngle[2] = 0;
     currentTrainId = currentTrain = playerLoco;
-    viewTrainPos = vehPos[currentTrainId % kVehicles];
+    viewTrainPos = vehPos[currentTrainId];
     viewOffsetX = 0;
     keyDownLatch = 1;
     keyUpLatch = 0;

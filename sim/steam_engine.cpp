@@ -118,7 +118,7 @@ void chuff(int t) {
         pause(c);
         return;
     }
-    const int focus = focusVehicle % kVehicles;
+    const int focus = focusVehicle;  // a vehicle slot 0-73: the cameras choose it
     const double dx = vehPos[t] - vehPos[focus];
     const double q = 0.000001 * dx * dx;
     if (q >= 1) {
@@ -127,10 +127,10 @@ void chuff(int t) {
     }
     resume(c);
     const double volume =
-        std::max(0.1875, chuffTable[crankDeg[t] % 360] * (1 - q) * std::sqrt(0.1 * std::abs(trainThrottle[t])));
+        std::max(0.1875, chuffTable[crankDeg[t]] * (1 - q) * std::sqrt(0.1 * std::abs(trainThrottle[t])));
     const double pan = 0.001 * dx;
     const int n = toInt(wheelSpin[t]) != 0 ? 1 : 0;
-    const double rate = 0.75 * (1 - 0.00125 * (wheelSpin[t] - wheelSpin[vehTrain[focus] % kTrains]) * sgn(dx) * n);
+    const double rate = 0.75 * (1 - 0.00125 * (wheelSpin[t] - wheelSpin[vehTrain[focus]]) * sgn(dx) * n);
     if (c) {
         SetChannelVolume(c, volume);
         SetChannelPan(c, pan);

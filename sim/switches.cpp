@@ -7,7 +7,7 @@
 
 int followSwitches(int v) {
     int up, down;
-    if (trainRobot[vehTrain[v] % kTrains]) {
+    if (trainRobot[vehTrain[v]]) {
         up = 0;  // robot trains always take the branch lower on the screen
         down = 1;
     } else {
