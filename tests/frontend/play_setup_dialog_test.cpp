@@ -7,6 +7,8 @@
 namespace {
 
 bool dialog(int id, Gadget* source) { return handlePlaySetupEvent(id, source); }
+// The clicks alone: a tick that a slow machine lets in meanwhile is dropped, not run.
+bool clicksOnly(int id, Gadget* source) { return id != EVENT_TIMERTICK && dialog(id, source); }
 
 // Exactly row[value] of row[first..last] is selected (none when value is outside the row).
 void expectRow(Gadget* const* row, int first, int last, int value, const std::string& what) {
@@ -123,7 +125,7 @@ TEST_F(PlaySetup, TerminalsTurnTheDirectionInwardsAtTheTick) {
         const PlaySetupGadgets& d = openPlaySetupDialog();
         GuiClick(d.stations[c.station]);
         GuiClick(c.clickEast ? d.east : d.west);
-        ASSERT_FALSE(pump(dialog));
+        ASSERT_FALSE(pump(clicksOnly));
         EXPECT_EQ(playBlock.station, c.station);
         EXPECT_EQ(playBlock.eastbound, c.clickEast ? 1 : 0) << "a click alone applies no rule";
         ASSERT_TRUE(waitTick(d));
@@ -235,7 +237,7 @@ TEST_F(PlaySetup, DefaultsShowAtOnceExceptStationAndCars) {
     setBlock(6, 0, 3, 2, 7, 0);
     const PlaySetupGadgets& d = openPlaySetupDialog();
     GuiClick(d.defaults);
-    ASSERT_FALSE(pump(dialog));
+    ASSERT_FALSE(pump(clicksOnly));
     EXPECT_EQ(playBlock.station, 1);
     EXPECT_EQ(playBlock.eastbound, 1);
     EXPECT_EQ(playBlock.loco, 1);
