@@ -195,15 +195,25 @@ void drawDataBarAndBanners() {
         SetColor(208, 208, 208);
         SetScale(1, 1);
         drawImg(dispatcher ? imgDspComp : imgMailComp, screenHalfWidth, screenHalfHeight - 8);
-        Int& hiScore = dispatcher ? hiScoreDispatcher : hiScoreMail;
-        if (score >= hiScore) {
-            hiScore = score;
+        if (finishCompletedGame()) {
             SetBlend(dispatcher ? ALPHABLEND : MASKBLEND);
             drawImg(imgHighScore, screenHalfWidth, screenHalfHeight - (dispatcher ? 18 : 20));
         }
-        gameOver = 1;
     }
 
+    runDataBarDuties();
+}
+
+bool finishCompletedGame() {
+    if (gameMode != kModeDispatcherDone && gameMode != kModeMailTrainDone) return false;
+    Int& hiScore = gameMode == kModeDispatcherDone ? hiScoreDispatcher : hiScoreMail;
+    const bool best = score >= hiScore;
+    if (best) hiScore = score;
+    gameOver = 1;
+    return best;
+}
+
+void runDataBarDuties() {
     countDownRebuildAndHold();
 
     if (optOtherSounds != 0 && crashVehicle != 0 && crashVehicle != lastCrashSeen && sndCrash && chan[5])

@@ -17,6 +17,14 @@ DataBarFigures dataBarFigures();
 // The second half of updateClockAndDrawHud, after the clock.
 void drawDataBarAndBanners();
 
+// What the bar's drawing does besides drawing, in its order, for callers that draw nothing (the
+// simulation harness). A finished game (modes 4, 5) takes the high score when its score reaches it
+// and sets gameOver; the result says whether the high-score picture shows.
+bool finishCompletedGame();
+// Then the frame countdowns with their rebuild, the crash sound once per crash and, every second
+// frame, the weather under each locomotive.
+void runDataBarDuties();
+
 // The bend sample, once a second (kept across runs). Exposed for tests.
 extern int leadAngleNow, leadAnglePrev;
 extern int lastCrashSeen;

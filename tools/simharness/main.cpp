@@ -22,7 +22,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: simharness [--mode 1-3] [--station 1-8] [--west] [--loco 1-3] [--pass 0-9] [--freight 0-9]\n"
                  "                  [--second] [--slope 0-3] [--frames N] [--ms 1-36] [--every N]\n"
-                 "                  [--print crash,trains,controls,vehicles,vNN] [--script FILE]\n");
+                 "                  [--print crash,trains,controls,rules,vehicles,vNN] [--script FILE]\n");
     return 2;
 }
 

@@ -10,8 +10,10 @@
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/systime.h"
+#include "screen/data_bar.h"
 #include "screen/frame_clock.h"
 #include "screen/frame_loop.h"
+#include "screen/game_rules.h"
 #include "sim/coupling.h"
 #include "sim/dynamics.h"
 #include "sim/history.h"
@@ -52,6 +54,33 @@ void vehicleLine(std::ostringstream& o, int k) {
                   k, vehPos[k], vehY[k], vehAngle[k], k < 74 ? vehSpeed[k] : 0.0f, vehTrack[k], vehOnRails[k],
                   coupledWest[k], coupledEast[k], k < 74 ? vehTrain[k] : 0, k < 74 ? vehBraked[k] : 0);
     o << buf;
+}
+
+// What the world view does besides drawing: the rules of the scored games.
+void worldViewDuties() { runGameRules(); }
+
+// What the data bar does besides drawing, after the clock: a finished game's high score and
+// gameOver, the countdowns, the crash sound and the weather under the locomotives.
+void dataBarDuties() {
+    finishCompletedGame();
+    runDataBarDuties();
+}
+
+// The state the scored games keep: score, mode, bonus, the lettered vehicles and the objects.
+void describeRules(std::ostringstream& o) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "rules mode=%d score=%d gameOver=%d mailBonus=%.3f countdown=%d moving=%d bell=%d whistle=%d "
+                  "hiDispatcher=%d hiMail=%d\n",
+                  gameMode, score, gameOver, mailBonus, mailStopCountdown, mailCarMoving, bellOn,
+                  trainWhistle[currentTrain % kTrains], hiScoreDispatcher, hiScoreMail);
+    o << buf;
+    for (int k = 1; k <= 87; ++k) {
+        if (vehTrainOrder[k] == 0) continue;
+        std::snprintf(buf, sizeof buf, "order %d=%d pos=%.1f y=%.1f track=%d train=%d\n", k, vehTrainOrder[k],
+                      vehPos[k], vehY[k], vehTrack[k], k < kVehicles ? vehTrain[k] : 0);
+        o << buf;
+    }
 }
 
 }  // namespace
@@ -129,9 +158,10 @@ bool frame(int ms) {
         stepVehicleDynamics();
         resolveVehiclePairs();
     }
+    worldViewDuties();
     g_millis += ms;
     advanceFrameClock();
-    countDownRebuildAndHold();  // the data bar's duty in the game
+    dataBarDuties();
     return true;
 }
 
@@ -185,6 +215,12 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
             }
         } else if (verb == "mousedown" || verb == "mouseup" || verb == "click") {
             if (!(ls >> e.a)) e.a = 1;
+        } else if (verb == "wmouse" || verb == "wclick") {
+            if (!(ls >> e.x >> e.y)) {
+                error = "line " + std::to_string(lineNo) + ": " + verb + " needs world x y";
+                return false;
+            }
+            if (!(ls >> e.a)) e.a = 1;
         } else {
             error = "line " + std::to_string(lineNo) + ": unknown verb " + verb;
             return false;
@@ -193,6 +229,19 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
     }
     return true;
 }
+
+namespace {
+// The pointer over a world point with the view of this frame; a world click presses there and
+// releases in the next frame.
+void applyWorldPointer(const ScriptEvent& e, int f, std::vector<ScriptEvent>& later) {
+    int sx = 0, sy = 0;
+    worldToScreen(e.x, e.y, sx, sy);
+    mouseTo(sx, sy);
+    if (e.verb != "wclick") return;
+    mouseDown(e.a);
+    later.push_back({f + 1, "mouseup", e.a, 0});
+}
+}  // namespace
 
 void runScript(const std::vector<ScriptEvent>& events, int n, int ms, int every, void (*report)(int, void*),
                void* ctx) {
@@ -216,6 +265,8 @@ void runScript(const std::vector<ScriptEvent>& events, int n, int ms, int every,
             else if (e.verb == "click") {
                 mouseDown(e.a);
                 later.push_back({f + 1, "mouseup", e.a, 0});
+            } else if (e.verb == "wmouse" || e.verb == "wclick") {
+                applyWorldPointer(e, f, later);
             }
         }
         if (!frame(ms)) {
@@ -254,6 +305,8 @@ std::string describe(const std::string& what) {
                           currentTrain, keyUpLatch, keyDownLatch, zoomLevel, keyRepeat, pointerMode,
                           turntableAngle[1], turntableAngle[2], bellOn);
             o << buf;
+        } else if (item == "rules") {
+            describeRules(o);
         } else if (item.size() > 1 && item[0] == 'v') {
             const int k = std::atoi(item.c_str() + 1);
             if (k >= 1 && k <= 87) vehicleLine(o, k);

@@ -50,10 +50,13 @@ void worldToScreen(double x, double y, int& sx, int& sy);
 // at the frame, up at the next), mouse X Y, mousedown B, mouseup B, click B (down, up next frame).
 // KEY is a name (RIGHT, LEFT, UP, DOWN, SPACE, TAB, ENTER, ESC, PGUP, PGDN, SHIFT, F1, a letter)
 // or a number. Lines starting with # are ignored. Returns false and sets `error` on a bad line.
+// World points: wmouse X Y puts the pointer over world point (X, Y) as the view stands at that
+// frame; wclick X Y [B] does so and clicks there.
 struct ScriptEvent {
     int frame;
     std::string verb;
     int a = 0, b = 0;
+    double x = 0, y = 0;  // the world point of wmouse and wclick
 };
 bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
 // Runs frames 0 .. n-1 applying the events of each frame before it runs; `report` is called after
@@ -62,7 +65,8 @@ void runScript(const std::vector<ScriptEvent>& events, int n, int ms, int every,
                void (*report)(int frame, void* ctx) = nullptr, void* ctx = nullptr);
 
 // The run state as text. `what` is a comma list of: vehicles (every vehicle on the line), trains,
-// crash, controls; or vNN for one vehicle.
+// crash, controls, rules (the scored games: score, mode, bonus, lettered vehicles and objects);
+// or vNN for one vehicle.
 std::string describe(const std::string& what);
 
 int framesRun();  // frames since the last newGame
