@@ -29,6 +29,7 @@ namespace simh {
 namespace {
 
 int g_millis = 1000;
+constexpr int kHarnessSeed = 1234;
 bool g_ticking = false;  // while placing, every clock reading is a millisecond later (bounded draws)
 int g_frames = 0;
 bool g_ready = false;
@@ -106,6 +107,8 @@ void newGame(const GameSetup& s) {
     SetTestClock([] { return g_ticking ? ++g_millis : g_millis; });
     createRunState();
     resetSimState();
+    // The generator's start-up state: the same game every time, whatever ran before in the process.
+    SeedRandom(kHarnessSeed);
     buildLine();
     gameMode = toByte(s.mode);
     startStation = toByte(s.station);

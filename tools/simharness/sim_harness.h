@@ -26,9 +26,10 @@ bool setupInRange(const GameSetup& setup);
 // Once per process: recording audio with a channel on every sound channel.
 void initWorld();
 
-// A new game as the start of a run makes it, on a fresh run state (its defaults), line and test
-// clock (a millisecond per reading while placing, frozen between frames), with a
-// 1280 x 720 screen for the pointer's arithmetic: placement, the start counters, the trains.
+// A new game as the start of a run makes it, on a fresh run state (its defaults), random
+// generator (always the same seed, so the same game), line and test clock (a millisecond per
+// reading while placing, frozen between frames), with a 1280 x 720 screen for the pointer's
+// arithmetic: placement, the start counters, the trains.
 void newGame(const GameSetup& setup);
 
 // One play frame of `ms` milliseconds: controls, dynamics, pairs, then the frame clock and the
