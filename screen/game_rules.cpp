@@ -55,7 +55,7 @@ void addScore(double points) { score = toInt(double(score) + points); }
 
 // The current train's whistle raised by `add` without wrapping, and at least `floor`.
 void raiseWhistle(int floor, int add) {
-    Byte& w = trainWhistle[currentTrain % kTrains];
+    Byte& w = trainWhistle[currentTrain];
     w = toByte(std::max(floor, std::min(255, w + add)));
 }
 
@@ -67,7 +67,7 @@ void judgeDeliveries(int o) {
         if (vehTrainOrder[i] == vehTrainOrder[o] && along < kSpotReach && across < kAcross) {
             vehTrainOrder[i] = 0;
             vehTrainOrder[o] = 0;
-            trainWhistle[currentTrain % kTrains] = 64;
+            trainWhistle[currentTrain] = 64;
             addScore(kDeliveryPoints);
         } else if (vehTrainOrder[o] > kEndZones && along < kEndZoneReach && across < kAcross) {
             vehTrainOrder[i] = 0;

@@ -74,7 +74,7 @@ void describeRules(std::ostringstream& o) {
                   "rules mode=%d score=%d gameOver=%d mailBonus=%.3f countdown=%d moving=%d bell=%d whistle=%d "
                   "hiDispatcher=%d hiMail=%d\n",
                   gameMode, score, gameOver, mailBonus, mailStopCountdown, mailCarMoving, bellOn,
-                  trainWhistle[currentTrain % kTrains], hiScoreDispatcher, hiScoreMail);
+                  trainWhistle[currentTrain], hiScoreDispatcher, hiScoreMail);
     o << buf;
     for (int k = 1; k <= 87; ++k) {
         if (vehTrainOrder[k] == 0) continue;
