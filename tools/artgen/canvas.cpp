@@ -37,7 +37,8 @@ void writePng(const std::string& path, int w, int h, const std::vector<uint8_t>&
     std::fclose(f);
 }
 
-void writeJpeg(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba, int quality) {
+void writeJpeg(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba, int quality,
+               bool rgbComponents = false) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) throw std::runtime_error("cannot write " + path);
     jpeg_compress_struct cinfo;
@@ -51,6 +52,7 @@ void writeJpeg(const std::string& path, int w, int h, const std::vector<uint8_t>
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (rgbComponents) jpeg_set_colorspace(&cinfo, JCS_RGB);
     // Full-resolution colour: chroma subsampling smears dark fringes around masked shapes.
     for (int i = 0; i < cinfo.num_components; i++) cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
     jpeg_start_compress(&cinfo, TRUE);
@@ -68,6 +70,76 @@ void writeJpeg(const std::string& path, int w, int h, const std::vector<uint8_t>
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     std::fclose(f);
+}
+// A masked JPEG's background must decode to exact black, but the rounding in the blocks that hold
+// an edge leaves dark grey specks beside the shape, which the mask keeps and the game draws as a
+// dark fringe. Coded as red, green and blue (no luma and chroma), each channel is clamped at zero on
+// its own when decoded, so lowering the mean (the DC term) of a speckled block's channels sinks its
+// specks to exact black; the shape's side of the block darkens by a level or two. The change is
+// made on the coefficients, so nothing else of the picture is coded again.
+void writeMaskedJpeg(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
+    writeJpeg(path, w, h, rgba, 100, true);
+    const int bw = (w + 7) / 8, bh = (h + 7) / 8;
+    for (int round = 0; round < 16; round++) {
+        int dw = 0, dh = 0;
+        const std::vector<uint8_t> rgb = readJpegRgb(path, dw, dh);
+        std::vector<int> worst(size_t(bw) * bh * 3, 0);  // highest level of a background pixel
+        bool clean = true;
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                const size_t i = size_t(y) * w + x;
+                const uint8_t* p = &rgb[i * 3];
+                if (rgba[i * 4] + rgba[i * 4 + 1] + rgba[i * 4 + 2] != 0) {
+                    if (p[0] + p[1] + p[2] == 0) throw std::runtime_error(path + ": an opaque pixel decodes to black");
+                    continue;
+                }
+                for (int ch = 0; ch < 3; ch++) {
+                    if (p[ch] == 0) continue;
+                    int& level = worst[(size_t(y / 8) * bw + x / 8) * 3 + ch];
+                    level = std::max<int>(level, p[ch]);
+                    clean = false;
+                }
+            }
+        if (clean) return;
+        FILE* in = std::fopen(path.c_str(), "rb");
+        if (!in) throw std::runtime_error("cannot read " + path);
+        jpeg_decompress_struct src;
+        jpeg_error_mgr jerr;
+        src.err = jpeg_std_error(&jerr);
+        jpeg_create_decompress(&src);
+        jpeg_stdio_src(&src, in);
+        jpeg_read_header(&src, TRUE);
+        jvirt_barray_ptr* coefs = jpeg_read_coefficients(&src);
+        for (int ch = 0; ch < 3; ch++) {
+            const int q = src.comp_info[ch].quant_table->quantval[0];
+            for (int by = 0; by < bh; by++) {
+                JBLOCKARRAY row = (src.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&src), coefs[ch], by, 1, TRUE);
+                for (int bx = 0; bx < bw; bx++) {
+                    const int level = worst[(size_t(by) * bw + bx) * 3 + ch];
+                    // The DC term is eight times the block's mean level.
+                    if (level > 0) row[0][bx][0] = JCOEF(row[0][bx][0] - (8 * level + q - 1) / q);
+                }
+            }
+        }
+        const std::string tmp = path + ".tmp";
+        FILE* out = std::fopen(tmp.c_str(), "wb");
+        if (!out) throw std::runtime_error("cannot write " + tmp);
+        jpeg_compress_struct dst;
+        jpeg_error_mgr jerr2;
+        dst.err = jpeg_std_error(&jerr2);
+        jpeg_create_compress(&dst);
+        jpeg_stdio_dest(&dst, out);
+        jpeg_copy_critical_parameters(&src, &dst);
+        jpeg_write_coefficients(&dst, coefs);
+        jpeg_finish_compress(&dst);
+        jpeg_destroy_compress(&dst);
+        std::fclose(out);
+        jpeg_finish_decompress(&src);
+        jpeg_destroy_decompress(&src);
+        std::fclose(in);
+        std::filesystem::rename(tmp, path);
+    }
+    throw std::runtime_error(path + ": the mask's fringe does not clear");
 }
 }  // namespace
 
@@ -129,9 +201,10 @@ void save(Canvas& c, const std::string& name, Out mode) {
     }
     std::string path = g_dir + "/" + name;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    if (jpeg)
-        writeJpeg(path, c.w, c.h, rgba, mode == Out::Masked ? 100 : 92);
-    else
+    if (jpeg) {
+        if (mode == Out::Masked) writeMaskedJpeg(path, c.w, c.h, rgba);
+        else writeJpeg(path, c.w, c.h, rgba, 92);
+    } else
         writePng(path, c.w, c.h, rgba);
 }
 

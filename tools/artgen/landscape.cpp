@@ -58,65 +58,134 @@ double otherTrackDistance(int x, double y) {
 const int kCoverW[8] = {434, 435, 277, 502, 365, 368, 317, 459};
 const int kCoverH[8] = {352, 128, 352, 134, 385, 352, 352, 270};
 
+namespace {
+
+// The open ground's colour, as the landscape paints it (without its grain).
+void groundColour(double x, double y, double& r, double& g, double& b) {
+    const double n = fbm(x, y, 3), m = vnoise(x / 400.0, y / 400.0, 4);
+    r = 70 + 40 * n + 30 * m;
+    g = 100 + 45 * n + 10 * m;
+    b = 44 + 20 * n;
+}
+
+// Light from the lower right, high in the sky (shadows fall up and to the left).
+constexpr double kLightX = 0.42, kLightY = 0.42, kLightZ = 0.80;
+constexpr double kCrownGrid = 7.0;  // tree crowns on a jittered grid this wide
+
+struct Crown { double cx, cy, r, tone; };
+
+// The crown of grid cell (gx, gy) of cover i, if a tree stands there.
+bool crownAt(int i, int gx, int gy, Crown& c) {
+    const uint32_t s = 90 + 7 * uint32_t(i);
+    c.cx = (gx + 0.15 + 0.7 * lattice(gx, gy, s)) * kCrownGrid;
+    c.cy = (gy + 0.15 + 0.7 * lattice(gx, gy, s + 1)) * kCrownGrid;
+    c.r = 3.0 + 2.6 * lattice(gx, gy, s + 2);
+    c.tone = lattice(gx, gy, s + 3);
+    return true;
+}
+
+}  // namespace
+
+// The hill over tunnel i at cover pixel (u, v): a wooded ridge whose foot fades into the open ground
+// around it and whose edge is a ragged line of tree crowns, lit from the lower right.
 bool hillPixel(int i, int u, int v, uint8_t rgbOut[3]) {
     const int w = kCoverW[i], h = kCoverH[i];
     const int x = tunnelStart[i] + u;
     const double y = tunnelPicY[i] + v;
     const int xs = std::clamp(x, 1, W - 1);
     const double y1 = trackHeight[xs][1];
+    // The hill's reach above and below the line, tapering to the portals; a crown's width is kept
+    // clear of the picture's top and bottom so no crown is cut straight.
+    auto reachAt = [&](double uu, double vv, double dy) {
+        const double taper = std::pow(std::max(0.0, std::sin(M_PI * (uu + 0.5) / w)), 0.6);
+        const double wobble = 0.72 + 0.28 * vnoise(uu / 23.0, vv / 23.0, 50 + i);
+        const double room = dy <= 0 ? y1 - tunnelPicY[i] - 9 : tunnelPicY[i] + h - 9 - y1;
+        return 6 + std::max(0.0, room - 6) * taper * wobble;
+    };
     const double dy = y - y1;
-    double taper = std::pow(std::sin(M_PI * (u + 0.5) / w), 0.6);
-    double up = (y1 - tunnelPicY[i] - 3), down = (tunnelPicY[i] + h - 3 - y1);
-    double wobble = 0.75 + 0.25 * vnoise(u / 23.0, v / 23.0, 50 + i);
-    double reachUp = 6 + std::max(0.0, up - 6) * taper * wobble;
-    double reachDown = 6 + std::max(0.0, down - 6) * taper * wobble;
-    bool inside = (dy <= 0 && -dy <= reachUp) || (dy > 0 && dy <= reachDown);
+    const double reach = reachAt(u, v, dy);
+    const double depth = std::fabs(dy) / reach;  // 0 on the line, 1 at the foot
+    bool inside = depth <= 1;
+
+    // The canopy: the topmost crown over this point, among the neighbouring grid cells. Crowns stand
+    // wherever their centre lies on the hill, so the edge is a line of crowns, not a smooth curve.
+    const int gx = int(std::floor(x / kCrownGrid)), gy = int(std::floor(y / kCrownGrid));
+    double best = -1, nx = 0, ny = 0, nz = 0, tone = 0, shade = 0;
+    for (int j = -1; j <= 1; j++)
+        for (int k = -1; k <= 1; k++) {
+            Crown c;
+            crownAt(i, gx + j, gy + k, c);
+            const double cu = c.cx - tunnelStart[i];
+            if (cu < 0 || cu > w - 1) continue;
+            const double cdy = c.cy - y1;
+            const double cReach = reachAt(cu, c.cy - tunnelPicY[i], cdy);
+            if (std::fabs(cdy) > cReach - 1) continue;
+            if (fbm(c.cx, c.cy, 86 + i) < 0.30) continue;  // a clearing
+            // The wood thins out towards the foot of the hill.
+            const double cDepth = std::fabs(cdy) / cReach;
+            if (cDepth > 0.75 && lattice(gx + j, gy + k, 97 + i) < (cDepth - 0.75) * 3) continue;
+            const double ddx = x + 0.5 - c.cx, ddy = y + 0.5 - c.cy, d2 = ddx * ddx + ddy * ddy;
+            if (d2 < c.r * c.r) {
+                const double top = c.r * c.r - d2;
+                if (top > best) {
+                    best = top;
+                    nx = ddx / c.r;
+                    ny = ddy / c.r;
+                    nz = std::sqrt(top) / c.r;
+                    tone = c.tone;
+                }
+            }
+            // The crown's shadow on what lies up and to the left of it.
+            const double sx = ddx + 2.0, sy = ddy + 2.0;
+            if (sx * sx + sy * sy < c.r * c.r) shade = 1;
+        }
+    const bool crown = best >= 0;
+    if (crown) inside = true;
     // Track 1 is always covered; other tracks through the same stretch stay in sight.
     if (std::fabs(dy) > 5 && otherTrackDistance(x, y) < 8) inside = false;
     if (std::fabs(dy) <= 5) inside = true;
     if (!inside) return false;
-    double depth = dy <= 0 ? -dy / reachUp : dy / reachDown;   // 0 on the ridge line, 1 at the foot
-    double height = std::pow(1 - std::min(1.0, depth), 0.7);
-    // Light comes from the lower right (shadows fall up and to the left): south slopes are lit.
-    double facing = (dy > 0 ? 0.22 : -0.18) * (1 - height) + 0.1 * (u / double(w) - 0.5);
-    double n = fbm(x, y, 77);
-    double light = 0.7 + 0.35 * height + facing + 0.18 * (n - 0.5);
-    double r = 84 + 50 * height, g = 118 + 40 * height, b = 52 + 30 * height;
-    // Trees on the slopes: jittered points on a 7-unit grid, each a small disc with its shadow.
-    double tree = 0, shadow = 0;
-    if (height < 0.8 && fbm(x * 0.7, y * 0.7, 82) > 0.42) {
-        int cx = int(std::floor(x / 7.0)), cy = int(std::floor(y / 7.0));
-        for (int j = -1; j <= 1; j++)
-            for (int k = -1; k <= 1; k++) {
-                double px = (cx + j) * 7 + 7 * lattice(cx + j, cy + k, 83), py = (cy + k) * 7 + 7 * lattice(cx + j, cy + k, 84);
-                double rr = 2.2 + 1.6 * lattice(cx + j, cy + k, 85);
-                double d = std::hypot(x - px, y - py), ds = std::hypot(x - px + 1.5, y - py + 1.5);
-                if (d < rr) tree = std::max(tree, 1 - d / rr * 0.5);
-                else if (ds < rr) shadow = 1;
-            }
+
+    // The ground under the trees: the open ground's colour at the foot, greener and lighter higher up,
+    // the slope facing the light brighter.
+    const double height = std::pow(1 - std::min(1.0, depth), 0.8);
+    double r, g, b;
+    groundColour(x, y, r, g, b);
+    r += (92 - r) * 0.5 * height;
+    g += (132 - g) * 0.5 * height;
+    b += (58 - b) * 0.5 * height;
+    // The lower side faces the light, the upper side lies in the hill's shade; steepest at the foot.
+    const double slope = (dy > 0 ? 1 : -1) * (0.35 + 0.65 * (1 - height)) * std::min(1.0, 60 / reach);
+    double light = 1.0 + 0.22 * slope + 0.08 * height + 0.12 * (fbm(x, y, 77) - 0.5);
+    if (crown) {
+        // A dome lit by the sun, darker where it bends away; the tones vary from tree to tree.
+        const double lambert = std::max(0.0, nx * kLightX + ny * kLightY + nz * kLightZ);
+        const double lit = 0.55 + 0.7 * lambert;
+        r = (50 + 28 * tone) * lit;
+        g = (98 + 44 * tone) * lit;
+        b = (38 + 16 * tone) * lit;
+        light = 1.0 + 0.22 * slope + 0.10 * height;
+        if (nx * nx + ny * ny > 0.8) {  // a dark, never black, rim: the edge survives the alpha test
+            r *= 0.78;
+            g *= 0.78;
+            b *= 0.78;
+        }
+    } else if (shade > 0) {
+        r *= 0.62;
+        g *= 0.66;
+        b *= 0.62;
     }
-    if (tree > 0) {
-        r = 38 + 30 * tree;
-        g = 80 + 40 * tree;
-        b = 32 + 14 * tree;
-    } else if (shadow > 0) {
-        r *= 0.72;
-        g *= 0.72;
-        b *= 0.72;
-    }
-    double crag = fbm(x * 1.3, y * 1.3, 81);
-    if (tree == 0 && height > 0.78 && crag > 0.58) {  // bare rock along the crest
-        double k = std::min(1.0, (crag - 0.58) * 12);
+    const double crag = fbm(x * 1.3, y * 1.3, 81);
+    if (!crown && height > 0.6 && crag > 0.56) {  // bare rock in the clearings high up
+        const double k = std::min(1.0, (crag - 0.56) * 10);
         r += (150 - r) * k;
         g += (144 - g) * k;
         b += (124 - b) * k;
     }
-    r *= light;
-    g *= light;
-    b *= light;
-    rgbOut[0] = uint8_t(std::clamp(r, 48.0, 255.0));
-    rgbOut[1] = uint8_t(std::clamp(g, 48.0, 255.0));
-    rgbOut[2] = uint8_t(std::clamp(b, 48.0, 255.0));
+    // Floors that keep the hue and keep JPEG error well away from the mask's black.
+    rgbOut[0] = uint8_t(std::clamp(r * light, 36.0, 255.0));
+    rgbOut[1] = uint8_t(std::clamp(g * light, 56.0, 255.0));
+    rgbOut[2] = uint8_t(std::clamp(b * light, 30.0, 255.0));
     return true;
 }
 
