@@ -212,7 +212,7 @@ void drawWeather() {
     ViewRect v;
     GetViewport(v.x, v.y, v.w, v.h);
     const int G = closeUp.grey;
-    const int driven = currentTrainId < kVehicles ? currentTrainId : 0;
+    const int driven = currentTrainId;
     const double D = 0.42 * hudScale * vehSpeed[driven];  // the train's motion drifts the weather
 
     const int A = trainWeatherA[currentTrain];

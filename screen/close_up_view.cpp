@@ -234,12 +234,12 @@ Byte vehicleShade(int v) {
 
 void drawCloseUpView() {
     Geometry g;
-    int f = focusVehicle < kVehicles ? focusVehicle : 0;
+    int f = focusVehicle;
     closeUp.focus = f;
     closeUp.focusPos = vehPos[f];
     const double P = closeUp.focusPos;
     closeUp.bedFrame = toInt(consistScroll / 512.0);
-    const int driven = currentTrainId < kVehicles ? currentTrainId : 0;
+    const int driven = currentTrainId;
     closeUp.bedPhase = std::fmod(kStripPerUnit * vehOdometer[driven], 512.0);
 
     const ViewRect view = closeUpRect();
@@ -259,7 +259,7 @@ void drawCloseUpView() {
     listNearbyVehicles(g);
     walkVehicleList(g);
     // A crash moves the focus to the crashed vehicle for the rest of the frame.
-    if (focusVehicle != f && focusVehicle < kVehicles) {
+    if (focusVehicle != f) {
         f = focusVehicle;
         closeUp.focus = f;
         closeUp.focusPos = vehPos[f];

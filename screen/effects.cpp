@@ -151,7 +151,7 @@ void drawSteamCloud(int k, int x, int y) {
     SetOrigin(x, y);
     SetScale(0.42 * hudScale, 0.42 * hudScale);
     grey(lightByte);
-    const double drift = 0.0005 * vehSpeed[currentTrainId % kVehicles];
+    const double drift = 0.0005 * vehSpeed[currentTrainId];
     for (int j = 0; j < kPuffs; ++j) {
         const int p = (steamPuffHead + j) % kPuffs;
         if (j < kSteamNewPuffs) {
