@@ -1,11 +1,13 @@
 #include "core/assets.h"
 
 #include "platform/audio.h"
+#include "platform/decode_ahead.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 Image* imgRV4Help = nullptr;
 Image* imgDspComp = nullptr;
@@ -116,6 +118,39 @@ void cue(int ch, Sound* s, double volume = -1) {
 
 }  // namespace
 
+void decodeAssetsAhead() {
+    // The landscape alone takes longer than all the rest: it goes first.
+    std::vector<std::string> pictures = {"Incbin::Grafix/Backgrds/BkTk60.jpg"};
+    char url[64];
+    for (int i = 0; i < 8; i++) {
+        std::snprintf(url, sizeof url, "Incbin::Grafix/Backgrds/TUNN%d.jpg", i);
+        pictures.push_back(url);
+    }
+    for (const char* u : {"Incbin::Grafix/DataBarX.png", "Incbin::Grafix/DataBarY.png", "Incbin::Grafix/DataBarZ.png",
+                          "Incbin::Grafix/RV4Help.jpg", "Incbin::Grafix/DspComp.png", "Incbin::Grafix/MailComp.png",
+                          "Incbin::Grafix/HighScore.png", "Incbin::Grafix/Triangle.png", "Incbin::Grafix/Stop.png",
+                          "Incbin::Grafix/TurnTable.png", "Incbin::Grafix/RHroofH.png", "Incbin::Grafix/RHside.png"})
+        pictures.push_back(u);
+    for (const SlotFile& f : kCarTop) pictures.push_back(f.url);
+    for (const char* u : {"Incbin::Grafix/WheelAmer.png", "Incbin::Grafix/WheelCons.png", "Incbin::Grafix/WheelExp2.png",
+                          "Incbin::Grafix/WheelPilot.png", "Incbin::Grafix/LocoBells.png", "Incbin::Grafix/Portals.png",
+                          "Incbin::Grafix/Portal8.png"})
+        pictures.push_back(u);
+    for (const SlotFile& f : kCarSide) pictures.push_back(f.url);
+    for (const char* u : {"Incbin::Grafix/TrkBed.png", "Incbin::Grafix/HeadLight.png", "Incbin::Grafix/LampPost.png",
+                          "Incbin::Grafix/Fueling.png", "Incbin::Grafix/FuelDoor.png", "Incbin::Grafix/CoalTend.png",
+                          "Incbin::Grafix/BrickWall.png", "Incbin::Grafix/MailDoor.png", "Incbin::Grafix/Smoke2aa.png"})
+        pictures.push_back(u);
+    const std::vector<std::string> sounds = {
+        "Incbin::Grafix/Steam200.ogg", "Incbin::Grafix/Crash.ogg", "Incbin::Grafix/BellDingDong.wav",
+        "Incbin::Grafix/WhsOgg.ogg",   "Incbin::Grafix/Rain.wav",  "Incbin::Grafix/Metal.ogg",
+        "Incbin::Grafix/RockSlide.ogg", "Incbin::Grafix/Coupling.ogg",
+    };
+    DecodeAhead(pictures, sounds);
+}
+
+void finishDecodingAhead() { FinishDecodingAhead(); }
+
 void loadPictures() {
     SetAutoImageFlags(15);
     imgDataBarX = loadTopCentre("Incbin::Grafix/DataBarX.png");
@@ -211,9 +246,11 @@ void createSprites() {
     }
 }
 void loadAssets() {
+    decodeAssetsAhead();
     loadPictures();
     loadSounds();
     loadBackgrounds();
+    finishDecodingAhead();
     loadFonts();
     createSprites();
 }

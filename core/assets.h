@@ -68,6 +68,11 @@ extern Image* sprRedLamp;
 extern Image* sprFrame64;
 extern Image* sprFrame720;
 
+// Decodes every picture and sound of the three loads below on worker threads, so that they find
+// them decoded; the loads themselves still make every handle. finishDecodingAhead joins the workers
+// once the loads are done.
+void decodeAssetsAhead();
+void finishDecodingAhead();
 // The start-up's steps, in its order: pictures up to the mail door, the sounds and channels, the
 // smoke puff with landscape and tunnels; then (after the run-state arrays) fonts and sprites.
 void loadPictures();
@@ -75,5 +80,5 @@ void loadSounds();
 void loadBackgrounds();
 void loadFonts();
 void createSprites();
-// All five in order, for callers that need no run-state step between them (tools, tests).
+// All five in order, decoded ahead, for callers that need no run-state step between them (tools, tests).
 void loadAssets();

@@ -31,11 +31,13 @@ int programEntry(int, char**) {
 
 void prepareRunState() {
     registerEmbeddedFiles();
+    decodeAssetsAhead();  // the workers decode while the platform starts and the loads below wait for them
     InitPlatform();
     // The display-mode lists are sized by buildDisplayModeList from the modes the display reports.
     loadPictures();
     loadSounds();
     loadBackgrounds();
+    finishDecodingAhead();
     createRunState();  // also sets carsTotal from the initial passCars and freightCars
     exeBaseName = StripDirAndExt(ExecutablePath());
     loadFonts();

@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 
+#include "platform/decoders.h"
 #include "platform/file_view.h"
 
 struct Sound {
@@ -239,14 +240,19 @@ void recueAll() {
 
 }  // namespace
 
-Sound* LoadSound(const std::string& url, int flags) {
+bool DecodeSoundFile(const std::string& url, std::vector<short>& mono, int& rate) {
     std::vector<uint8_t> storage;
     std::span<const uint8_t> bytes;
-    if (!ViewBytes(url, storage, bytes)) return nullptr;
+    if (!ViewBytes(url, storage, bytes)) return false;
+    return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0 ? decodeOgg(bytes, mono, rate)
+                                                                          : decodeWav(bytes, mono, rate);
+}
+
+Sound* LoadSound(const std::string& url, int flags) {
     std::vector<short> pcm;
     int rate = 0;
-    bool ok = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0 ? decodeOgg(bytes, pcm, rate)
-                                                                               : decodeWav(bytes, pcm, rate);
+    bool ok = false;
+    if (!TakeDecodedSound(url, ok, pcm, rate)) ok = DecodeSoundFile(url, pcm, rate);
     if (!ok) return nullptr;
     return addSound(std::move(pcm), rate, (flags & SOUND_LOOP) != 0);
 }

@@ -480,8 +480,13 @@ Image* ImageFromPixmap(const Pixmap& pm, int flags) {
 
 Image* LoadImage(const std::string& url, int flags) {
     std::unique_ptr<Pixmap> pm(LoadPixmap(url));
-    if (!pm) return nullptr;
-    return ImageFromPixmap(*pm, flags);
+    if (!pm || pm->width <= 0 || pm->height <= 0 || pm->pixels.size() != size_t(pm->width) * pm->height) return nullptr;
+    // As ImageFromPixmap, but the decoded pixels move in instead of being copied.
+    Image* img = NewImage(pm->width, pm->height, 0, flags);
+    img->frames.push_back(std::move(*pm));
+    img->textures.resize(1);
+    if (img->flags & MASKEDIMAGE) ApplyMask(img->frames[0]);
+    return img;
 }
 
 Image* LoadAnimImage(const std::string& url, int cellWidth, int cellHeight, int firstCell, int cellCount, int flags) {

@@ -1,15 +1,19 @@
 // PNG through libpng's simplified API, JPEG through libjpeg; both to RGBA.
 #include "platform/image.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
 #include <png.h>
 
+#include "platform/decoders.h"
 #include "platform/file_view.h"
 
 namespace {
@@ -51,6 +55,74 @@ void JpegQuiet(j_common_ptr cinfo, int level) {
     if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegError*>(cinfo->err)->truncated = true;
 }
 
+// One band of rows [first, last) of a JPEG decoded straight into `pm`, whose size the caller took
+// from the header. The rows above are skipped: their data must still be read, but not transformed.
+// False when the data is damaged or ends before the band does.
+bool DecodeJPEGRows(const uint8_t* data, size_t length, int first, int last, Pixmap& pm) {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = JpegFail;
+    err.mgr.emit_message = JpegQuiet;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, (unsigned long)length);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&cinfo);
+    if (int(cinfo.output_width) != pm.width || int(cinfo.output_height) != pm.height || cinfo.output_components != 4) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    if (first > 0) jpeg_skip_scanlines(&cinfo, JDIMENSION(first));
+    while (int(cinfo.output_scanline) < last) {
+        JSAMPROW r = reinterpret_cast<JSAMPROW>(&pm.pixels[size_t(cinfo.output_scanline) * pm.width]);
+        jpeg_read_scanlines(&cinfo, &r, 1);
+    }
+    // The last band reads to the end, so a file cut short anywhere is still refused.
+    if (last == pm.height) jpeg_finish_decompress(&cinfo);
+    else jpeg_abort_decompress(&cinfo);
+    const bool whole = !err.truncated;
+    jpeg_destroy_decompress(&cinfo);
+    return whole;
+}
+
+// Large baseline pictures without colour subsampling (the landscape) are decoded in bands on a few
+// threads: each band's rows come out exactly as in one pass, since no block reaches into another.
+constexpr uint64_t kBandedPixels = uint64_t(1) << 22;
+constexpr int kMaxBands = 4;
+bool g_bands = true;
+
+bool bandable(const jpeg_decompress_struct& c) {
+    if (!g_bands || c.progressive_mode || uint64_t(c.image_width) * c.image_height < kBandedPixels) return false;
+    for (int i = 0; i < c.num_components; ++i)
+        if (c.comp_info[i].h_samp_factor != 1 || c.comp_info[i].v_samp_factor != 1) return false;
+    return c.image_height >= 8 * kMaxBands;
+}
+
+bool DecodeJPEGInBands(const uint8_t* data, size_t length, int width, int height, Pixmap& out) {
+    Pixmap pm;
+    pm.width = width;
+    pm.height = height;
+    pm.pixels.resize(size_t(width) * height);
+    const int rows8 = (height + 7) / 8;  // bands start on whole block rows
+    bool ok[kMaxBands] = {};
+    std::vector<std::thread> threads;
+    for (int b = 1; b < kMaxBands; ++b)
+        threads.emplace_back([&, b] {
+            ok[b] = DecodeJPEGRows(data, length, rows8 * b / kMaxBands * 8, std::min(height, rows8 * (b + 1) / kMaxBands * 8), pm);
+        });
+    ok[0] = DecodeJPEGRows(data, length, 0, rows8 / kMaxBands * 8, pm);
+    for (std::thread& t : threads) t.join();
+    for (bool b : ok)
+        if (!b) return false;
+    out = std::move(pm);
+    return true;
+}
+
 bool DecodeJPEG(const uint8_t* data, size_t length, Pixmap& out) {
     jpeg_decompress_struct cinfo;
     JpegError err;
@@ -76,6 +148,13 @@ bool DecodeJPEG(const uint8_t* data, size_t length, Pixmap& out) {
         return false;
     }
 #ifdef JCS_ALPHA_EXTENSIONS
+    if (bandable(cinfo)) {
+        const int w = int(cinfo.image_width), h = int(cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        delete pm;
+        delete row;
+        return DecodeJPEGInBands(data, length, w, h, out);
+    }
     // libjpeg-turbo writes RGBA rows straight into the pixmap
     cinfo.out_color_space = JCS_EXT_RGBA;
     const int components = 4;
@@ -122,6 +201,8 @@ bool DecodeJPEG(const uint8_t* data, size_t length, Pixmap& out) {
 
 }  // namespace
 
+void SetJpegBandsForTests(bool on) { g_bands = on; }
+
 bool DecodePixmap(const uint8_t* data, size_t length, Pixmap& out) {
     if (!data) return false;
     static const uint8_t pngSig[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
@@ -131,12 +212,18 @@ bool DecodePixmap(const uint8_t* data, size_t length, Pixmap& out) {
 }
 
 
-Pixmap* LoadPixmap(const std::string& url) {
+std::unique_ptr<Pixmap> DecodePictureFile(const std::string& url) {
     std::vector<uint8_t> storage;
     std::span<const uint8_t> bytes;
     if (!ViewBytes(url, storage, bytes)) return nullptr;
     auto pm = std::make_unique<Pixmap>();
     if (!DecodePixmap(bytes.data(), bytes.size(), *pm)) return nullptr;
+    return pm;
+}
+
+Pixmap* LoadPixmap(const std::string& url) {
+    std::unique_ptr<Pixmap> pm;
+    if (!TakeDecodedPicture(url, pm)) pm = DecodePictureFile(url);
     return pm.release();
 }
 
@@ -158,7 +245,7 @@ void ApplyMask(Pixmap& pm) {
         if ((p & 0x00ffffffu) == 0) p = 0;
 }
 
-std::vector<uint8_t> EncodePixmapJPEG(const Pixmap& pm, int quality) {
+std::vector<uint8_t> EncodePixmapJPEG(const Pixmap& pm, int quality, bool subsampleColour) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -172,6 +259,7 @@ std::vector<uint8_t> EncodePixmapJPEG(const Pixmap& pm, int quality) {
     c.in_color_space = JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, quality, TRUE);
+    if (!subsampleColour) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
     jpeg_start_compress(&c, TRUE);
     std::vector<uint8_t> row(size_t(pm.width) * 3);
     while (c.next_scanline < c.image_height) {

@@ -24,5 +24,5 @@ inline int PixelA(uint32_t p) { return (p >> 24) & 255; }
 bool DecodePixmap(const uint8_t* data, size_t length, Pixmap& out);  // PNG or JPEG by signature
 Pixmap* LoadPixmap(const std::string& url);   // nullptr on failure; "Incbin::" or a path; caller owns
 bool SavePixmapPNG(const Pixmap& pm, const std::string& path);
-std::vector<uint8_t> EncodePixmapJPEG(const Pixmap& pm, int quality);  // RGB, alpha dropped
+std::vector<uint8_t> EncodePixmapJPEG(const Pixmap& pm, int quality, bool subsampleColour = true);  // RGB, alpha dropped
 void ApplyMask(Pixmap& pm);                    // pure black (0,0,0) becomes fully transparent

@@ -6,6 +6,7 @@
 #include "assets_fixture.h"
 #include "core/assets.h"
 #include "platform/audio.h"
+#include "platform/decode_ahead.h"
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/stream.h"
@@ -22,9 +23,20 @@ protected:
         loaded = true;
         registerGeneratedFiles();
         UseRecordingAudio();
+        const DecodeAheadCounts before = DecodeAheadTotals();
         loadAssets();
+        const DecodeAheadCounts after = DecodeAheadTotals();
+        ahead = {after.taken - before.taken, after.dropped - before.dropped, after.missed - before.missed};
     }
+    static inline DecodeAheadCounts ahead;
 };
+
+// The list decoded ahead is exactly what the loads load: nothing decoded twice, nothing for nothing.
+TEST_F(AssetLoading, EveryPictureAndSoundWasDecodedAheadAndTaken) {
+    EXPECT_EQ(ahead.taken, 80);  // 72 pictures, 8 sounds
+    EXPECT_EQ(ahead.dropped, 0);
+    EXPECT_EQ(ahead.missed, 0);
+}
 
 void expectHandle(Image* img, double hx, double hy) {
     ASSERT_NE(img, nullptr);
