@@ -292,7 +292,7 @@ void ClosePlatformWindow() {
 // ---------------------------------------------------------------- drivers and modes
 
 int GLOdd2DDriver() { return DRIVER_OPENGL; }
-int D3D9Odd2DDriver() { return DRIVER_SDLRENDER; }
+int SDLRendererOdd2DDriver() { return DRIVER_SDLRENDER; }
 int OffscreenDriver() { return DRIVER_OFFSCREEN; }
 void SetGraphicsDriver(int driver, int) {
     g_chosenDriver = (driver == DRIVER_SDLRENDER || driver == DRIVER_OFFSCREEN) ? driver : DRIVER_OPENGL;

@@ -21,7 +21,7 @@ struct ImageFont;
 // Drivers, chosen before OpenGraphics.
 enum { DRIVER_OPENGL = 1, DRIVER_SDLRENDER = 2, DRIVER_OFFSCREEN = 3 };
 int GLOdd2DDriver();            // the camera layer over OpenGL
-int D3D9Odd2DDriver();          // the " DirectX" choice: SDL's own renderer
+int SDLRendererOdd2DDriver();   // SDL's own renderer (the " DirectX" choice of the full-screen dialog)
 int OffscreenDriver();          // memory surface, no display
 void SetGraphicsDriver(int driver, int flags = 0);
 int GraphicsDriver();

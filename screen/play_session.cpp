@@ -27,9 +27,9 @@ constexpr int kWeatherCells = 120, kMapCells = 3840, kMapCellsPerWeatherCell = 3
 
 int driverOverride = 0;
 
-void selectDriver(bool direct3D) {
-    if (direct3D) {
-        SetGraphicsDriver(D3D9Odd2DDriver(), kBackBufferFlag);
+void selectDriver(bool sdlRenderer) {
+    if (sdlRenderer) {
+        SetGraphicsDriver(SDLRendererOdd2DDriver(), kBackBufferFlag);
     } else {
         SetGraphicsDriver(GLOdd2DDriver(), kBackBufferFlag);
         ShareGLContexts();

@@ -127,7 +127,7 @@ void RunDriver(benchmark::State& state, int driver) {
 }
 
 void BM_SceneOpenGLDriver(benchmark::State& state) { RunDriver(state, GLOdd2DDriver()); }
-void BM_SceneSDLRendererDriver(benchmark::State& state) { RunDriver(state, D3D9Odd2DDriver()); }
+void BM_SceneSDLRendererDriver(benchmark::State& state) { RunDriver(state, SDLRendererOdd2DDriver()); }
 // The off-screen driver is what headless tests draw on; its figure says how long their frames take.
 void BM_SceneOffscreenDriver(benchmark::State& state) { RunDriver(state, OffscreenDriver()); }
 

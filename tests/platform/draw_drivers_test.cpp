@@ -132,7 +132,7 @@ TEST_F(DrawDrivers, OpenGLMatchesOffscreen) {
 
 TEST_F(DrawDrivers, SDLRendererMatchesOffscreen) {
     Pixmap got;
-    if (!Render(D3D9Odd2DDriver(), got)) GTEST_SKIP() << "the SDL renderer cannot open here";
+    if (!Render(SDLRendererOdd2DDriver(), got)) GTEST_SKIP() << "the SDL renderer cannot open here";
     ExpectSamePicture(reference_, got, "SDL renderer");
 }
 
@@ -140,7 +140,7 @@ TEST_F(DrawDrivers, SDLRendererMatchesOffscreen) {
 TEST_F(DrawDrivers, SDLSoftwareRendererMatchesOffscreen) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     Pixmap got;
-    bool ok = Render(D3D9Odd2DDriver(), got);
+    bool ok = Render(SDLRendererOdd2DDriver(), got);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
     if (!ok) GTEST_SKIP() << "the SDL renderer cannot open here";
     ExpectSamePicture(reference_, got, "SDL software renderer");
@@ -182,7 +182,7 @@ TEST_F(DrawDrivers, ModesComeFromTheDisplay) {
 }
 
 TEST_F(DrawDrivers, FullScreenAtAMissingModeFallsBackToTheDesktop) {
-    for (int driver : {GLOdd2DDriver(), D3D9Odd2DDriver()}) {
+    for (int driver : {GLOdd2DDriver(), SDLRendererOdd2DDriver()}) {
         SetGraphicsDriver(driver);
         ASSERT_TRUE(OpenGraphics(1001, 601, 32, 60)) << driver;
         EXPECT_EQ(GraphicsWidth(), DesktopWidth()) << driver;
