@@ -31,8 +31,9 @@ int programEntry(int, char**) {
 
 void prepareRunState() {
     registerEmbeddedFiles();
-    decodeAssetsAhead();  // the workers decode while the platform starts and the loads below wait for them
     InitPlatform();
+    // Not before: starting the platform may fork a helper, and no other thread may run then.
+    decodeAssetsAhead();
     // The display-mode lists are sized by buildDisplayModeList from the modes the display reports.
     loadPictures();
     loadSounds();
