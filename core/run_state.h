@@ -95,8 +95,11 @@ inline constexpr ModeBlock kMailBlockInit{1, 1, 1, 0, 4, 0, 1, 4, 18};
     X(Byte, currentTrain, 0) X(Byte, currentTrainId, 0)                                 \
     X(Float, viewTrainPos, 0.0f) X(Float, viewOffsetX, 0.0f)                            \
     /* The history cursor. Written by the history recorder and the replay keys (sim); histMark \
-       is read by the save on quit (core) to find the frame to keep. */                   \
+       is read by the save on quit (core) to find the frame to keep. histLastClean, the column \
+       last written without a crash (-1 none since the game was placed or loaded): written by \
+       the recorder, cleared with histColumnClean; read by the save on quit. */             \
     X(Byte, histIndex, 0) X(Byte, histCounter, 62) X(Byte, histMark, 0)                 \
+    X(Int, histLastClean, -1)                                                           \
     /* Display modes: index of the last accepted mode (signed, so an empty list is -1);   \
        written and read by the display-mode list at start-up (core). */                    \
     X(Int, modeCount, 0)                                                                \
@@ -150,8 +153,12 @@ inline constexpr ModeBlock kMailBlockInit{1, 1, 1, 0, 4, 0, 1, 4, 18};
     X(Byte, weatherZoneA, 128) X(Byte, weatherZoneB, 128)                               \
     X(Byte, weatherMapA, 4096) X(Byte, weatherMapB, 4096)                               \
     /* History rings by HistoryColumn: written by the history recorder (sim); read by the    \
-       replay and the save on quit (core). */                                             \
+       replay and the save on quit (core). histColumnClean: 1 when the column was last written \
+       since the game was placed or loaded, in a frame without a crash; set by the recorder  \
+       (sim), cleared by the placement and the saved game's reader (clearHistoryColumns),   \
+       read by the save on quit (core). */                                                \
     X(Int, histViewPos, 256) X(Int, histViewOffset, 256) X(Byte, histVehTrain, 74)      \
+    X(Byte, histColumnClean, 256)                                                       \
     /* Exhaust beat envelope by degree: constant, filled by createRunState. */           \
     X(Float, chuffTable, 360)
 

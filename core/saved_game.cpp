@@ -4,8 +4,6 @@
 #include "core/run_state.h"
 #include "core/settings_file.h"
 
-Byte histColumnClean[kHistoryColumns];
-
 namespace {
 
 constexpr int kFirstVehicleBlock = 189;   // vehicles and trackside objects 1-87, 14 bytes each
@@ -138,6 +136,21 @@ void apply(const GameScratch& g) {
 
 void clearHistoryColumns() {
     for (Byte& c : histColumnClean) c = 0;
+    histLastClean = -1;
+}
+
+int rewindColumn() {
+    constexpr int kBack = 61;  // from the last clean frame to the one 62 frames before a crash
+    const int marked = (histMark + 128) % kHistoryColumns;
+    if (histColumnClean[marked]) return marked;
+    if (histLastClean < 0 || histLastClean >= kHistoryColumns || !histColumnClean[histLastClean]) return -1;
+    int c = histLastClean;
+    for (int i = 1; i <= kBack; ++i) {
+        const int older = (histLastClean - i + kHistoryColumns) % kHistoryColumns;
+        if (!histColumnClean[older]) break;
+        c = older;
+    }
+    return c;
 }
 
 void encodeSavedGame(std::vector<uint8_t>& file) {
@@ -199,10 +212,10 @@ void readSavedGame() {
 }
 
 void saveGameOnQuit() {
-    const int c = (histMark + 128) % kHistoryColumns;
     // Only a column recorded since this game was placed or loaded, and not during a crash, is a
     // state worth keeping; otherwise (no play yet) the live game is the one to save.
-    if (histColumnClean[c]) {
+    const int c = rewindColumn();
+    if (c >= 0) {
         for (int i = 1; i <= kLastVehicle; ++i) {
             vehSpeed[i] = histSpeed[i][c];
             vehOdometer[i] = histOdometer[i][c];

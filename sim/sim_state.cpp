@@ -13,6 +13,9 @@ Byte keyUpLatch = 0;
 Byte bellOn = 0, lanternOn = 0, helpShown = 0;
 Byte replayRequest = 0, replayMode = 0;
 Int robotTimer = 0;
+Int expressDir = 0;
+Byte expressWait = 0;
+Int lastExpressDir = 0;
 
 void resetSimState() {
     crashVehicle = gameOver = holdFrames = consistRebuildDelay = 0;
@@ -24,4 +27,7 @@ void resetSimState() {
     bellOn = lanternOn = helpShown = 0;
     replayRequest = replayMode = 0;
     robotTimer = 0;
+    expressDir = 0;
+    expressWait = 0;
+    lastExpressDir = 0;
 }

@@ -34,6 +34,11 @@ extern Byte replayRequest, replayMode;
 
 // The robot train's start: written by the placement.
 extern Int robotTimer;            // robot train's start countdown in seconds, signed by direction
+// The express's cycle, kept by runExpressTrain from call to call: the run under way (1 east, -1 west,
+// 0 none), the seconds before it is placed, and the direction of the last run placed.
+extern Int expressDir;
+extern Byte expressWait;
+extern Int lastExpressDir;
 
 // Every value above back at its initial value: a fresh game for the simulation harness and tests.
 void resetSimState();

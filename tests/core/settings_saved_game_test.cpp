@@ -2,6 +2,7 @@
 
 #include "core/saved_game.h"
 #include "settings_fixture.h"
+#include "sim/history.h"
 #include "sim/sim_state.h"
 
 namespace {
@@ -220,4 +221,60 @@ TEST_F(SavedGame, SaveOnQuitRewindsToACleanRecordedColumn) {
     EXPECT_EQ(getInt(b, 3248), -12);
     EXPECT_EQ(getInt(b, 189 + 14 * 79), 20000);  // trackside objects from the live state
     EXPECT_EQ(getInt(b, 3252), 90);
+}
+
+namespace {
+
+// One recorded frame of the small game: the locomotive stands at 1000 + n, so a saved position
+// names the frame it came from; during a crash the coach lies derailed.
+void recordFrame(int n, bool crashed) {
+    vehPos[1] = float(1000 + n);
+    crashVehicle = crashed ? 10 : 0;
+    vehTrack[10] = crashed ? 0 : 2;
+    vehOnRails[10] = crashed ? 0 : 1;
+    for (int k = 1; k <= 73; ++k) recordHistory(k);
+}
+
+}  // namespace
+
+// Saving on quit after a crash (the crash dropped by Esc, or still on when the program is ended)
+// keeps the game as it was 62 recorded frames before the crash, with the derailed coach back on its
+// track: from the column the history marks once 65 frames of the crash are recorded, and otherwise
+// from the last clean frames. Without any frame of this game recorded the live game is written.
+TEST_F(SavedGame, SaveDuringACrashRewindsToBeforeIt) {
+    struct Case {
+        const char* name;
+        int cleanFrames, crashFrames;
+        bool escaped;   // Esc cleared the crash before the save
+        int savedFrame; // 0: the live game
+    } cases[] = {
+        {"long after the crash, its marked column", 100, 70, true, 100 + 1 - 62},
+        {"soon after the crash, the last clean frames", 100, 10, true, 100 + 1 - 62},
+        {"the marked column overwritten by the crash", 120, 20, false, 120 + 1 - 62},
+        {"the crash still on, rings frozen", 140, 230, false, 140 + 1 - 62},
+        {"a short game without a crash", 50, 0, true, 1},
+        {"nothing recorded since the game was placed", 0, 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        createRunState();
+        resetSimState();
+        clearHistoryColumns();  // as the placement does
+        placeSmallGame();
+        vehPos[1] = 812;
+        histCounter = 62;
+        int n = 0;  // frames recorded
+        for (int i = 0; i < c.cleanFrames; ++i) recordFrame(++n, false);
+        for (int i = 0; i < c.crashFrames; ++i) recordFrame(++n, true);
+        if (c.escaped) {
+            crashVehicle = 0;
+            histIndex = 0;
+        }
+        saveGameOnQuit();
+        std::vector<uint8_t> b = fileBytes();
+        EXPECT_EQ(getInt(b, 189), c.savedFrame ? 1000 + c.savedFrame : 812) << c.name;
+        if (c.savedFrame) {
+            EXPECT_EQ(b[189 + 14 * 9 + 12], 2) << c.name << ": the coach is on its track";
+            EXPECT_EQ(b[1407 + 21 * 9 + 19], 1) << c.name << ": and on the rails";
+        }
+    }
 }

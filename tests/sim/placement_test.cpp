@@ -189,10 +189,14 @@ TEST(Placement, DispatcherLetters) {
 }
 
 // The harness refuses a set-up no settings file can hold: the placement strings cars into slot
-// groups of ten, so more than nine of a kind would run into the next group or past the tables.
+// groups of ten, so more than nine of a kind would run into the next group or past the tables; and
+// the set-up dialogs cut a total above nine cars.
 TEST(Placement, HarnessTakesOnlySetUpsASettingsFileMayHold) {
     struct { simh::GameSetup s; bool ok; } cases[] = {
-        {{1, 1, true, 1, 9, 9, true, 3}, true},   {{3, 8, false, 3, 0, 0, false, 0}, true},
+        {{1, 1, true, 1, 9, 0, true, 3}, true},   {{1, 1, true, 1, 5, 4, true, 3}, true},
+        {{1, 1, true, 1, 0, 9, true, 3}, true},   {{1, 1, true, 1, 9, 9, true, 3}, false},
+        {{1, 1, true, 1, 5, 5, false, 1}, false}, {{3, 8, false, 3, 0, 0, false, 0}, true},
+        {{1, 1, true, 1, 4, 0, false, 1, 0, 0, 0, 0}, true}, {{1, 1, true, 1, 4, 0, false, 1, 1, 1, 2, 1}, false},
         {{1, 1, true, 1, 10, 0, false, 1}, false}, {{1, 1, true, 1, 0, 10, false, 1}, false},
         {{1, 1, true, 1, -1, 0, false, 1}, false}, {{1, 1, true, 1, 4, 0, false, 4}, false},
         {{0, 1, true, 1, 4, 0, false, 1}, false},  {{1, 9, true, 1, 4, 0, false, 1}, false},

@@ -1,6 +1,8 @@
 // simharness: runs the simulation headless and prints the run state.
 //   simharness [--mode N] [--station N] [--west] [--loco N] [--pass N] [--freight N] [--second]
 //              [--slope N] [--frames N] [--ms N] [--every N] [--print LIST] [--script FILE]
+//              [--throttle-releases-brake 0|1] [--variable-supplies 0|1] [--weather 0|1] [--daynight 0|1]
+//              [--set NAME=VALUE]...
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,11 +20,25 @@ void report(int frame, void*) {
     std::printf("# frame %d\n%s", frame, simh::describe(g_print).c_str());
 }
 
+// The Options dialog's choices and the run-state values to set; false when `a` is none of them.
+bool optionArg(const std::string& a, const char* v, simh::GameSetup& setup, std::vector<std::string>& assignments) {
+    if (a == "--throttle-releases-brake") setup.throttleReleasesBrake = std::atoi(v);
+    else if (a == "--variable-supplies") setup.variableSupplies = std::atoi(v);
+    else if (a == "--weather") setup.weather = std::atoi(v);
+    else if (a == "--daynight") setup.dayNight = std::atoi(v);
+    else if (a == "--set") assignments.push_back(v);
+    else return false;
+    return true;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: simharness [--mode 1-3] [--station 1-8] [--west] [--loco 1-3] [--pass 0-9] [--freight 0-9]\n"
                  "                  [--second] [--slope 0-3] [--frames N] [--ms 1-36] [--every N]\n"
-                 "                  [--print crash,trains,controls,rules,vehicles,vNN] [--script FILE]\n");
+                 "                  [--print crash,trains,controls,rules,vehicles,vNN] [--script FILE]\n"
+                 "                  [--throttle-releases-brake 0|1] [--variable-supplies 0|1] [--weather 0|1]\n"
+                 "                  [--daynight 0|1] [--set NAME=VALUE | NAME[I]=VALUE]... (before the first frame)\n"
+                 "       --print also takes game (score, gameOver, replay, history cursor, robot start, express)\n");
     return 2;
 }
 
@@ -32,6 +48,7 @@ int main(int argc, char** argv) {
     simh::GameSetup setup;
     int frames = 600, ms = 16, every = 0;
     std::string scriptText;
+    std::vector<std::string> assignments;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -50,6 +67,7 @@ int main(int argc, char** argv) {
         else if (a == "--ms") ms = std::atoi(v);
         else if (a == "--every") every = std::atoi(v);
         else if (a == "--print") g_print = v;
+        else if (optionArg(a, v, setup, assignments)) continue;
         else if (a == "--script") {
             std::ifstream f(v);
             if (!f) {
@@ -69,6 +87,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     simh::newGame(setup);
+    for (const std::string& a : assignments)
+        if (!simh::setValue(a, error)) {
+            std::fprintf(stderr, "simharness: --set %s\n", error.c_str());
+            return 1;
+        }
     std::printf("# after placement\n%s", simh::describe(g_print).c_str());
     simh::runScript(events, frames, ms, every, report);
     return 0;

@@ -49,11 +49,15 @@ int keyCode(const std::string& name) {
 }
 
 void vehicleLine(std::ostringstream& o, int k) {
-    char buf[256];
+    char buf[384];
+    const bool veh = k < kVehicles;
     std::snprintf(buf, sizeof buf,
-                  "veh %d pos=%.3f y=%.3f angle=%.3f speed=%.4f track=%d rails=%d west=%d east=%d train=%d braked=%d\n",
-                  k, vehPos[k], vehY[k], vehAngle[k], k < 74 ? vehSpeed[k] : 0.0f, vehTrack[k], vehOnRails[k],
-                  coupledWest[k], coupledEast[k], k < 74 ? vehTrain[k] : 0, k < 74 ? vehBraked[k] : 0);
+                  "veh %d pos=%.3f y=%.3f angle=%.3f speed=%.4f track=%d rails=%d west=%d east=%d train=%d braked=%d "
+                  "dir=%d yaw=%.3f bufW=%d bufE=%d deck=%d radius=%.1f\n",
+                  k, vehPos[k], vehY[k], vehAngle[k], veh ? vehSpeed[k] : 0.0f, vehTrack[k], vehOnRails[k],
+                  coupledWest[k], coupledEast[k], veh ? vehTrain[k] : 0, veh ? vehBraked[k] : 0, veh ? vehDir[k] : 0,
+                  veh ? vehBodyYaw[k] : 0.0f, bufferWest[k], bufferEast[k], veh ? vehOnDeck[k] : 0,
+                  k < 10 ? turntableRadius[k] : 0.0f);
     o << buf;
 }
 
@@ -84,12 +88,126 @@ void describeRules(std::ostringstream& o) {
     }
 }
 
+// Run-state values by name, for setValue: every single value and one-dimensional array of the run
+// state (from its lists), and the simulation's own single values.
+struct NamedValue {
+    const char* name;
+    Byte* b = nullptr;
+    Int* i = nullptr;
+    Float* f = nullptr;
+    int n = 1;
+};
+NamedValue named(const char* name, Byte* p, int n = 1) { return {name, p, nullptr, nullptr, n}; }
+NamedValue named(const char* name, Int* p, int n = 1) { return {name, nullptr, p, nullptr, n}; }
+NamedValue named(const char* name, Float* p, int n = 1) { return {name, nullptr, nullptr, p, n}; }
+
+const std::vector<NamedValue>& namedValues() {
+    static const std::vector<NamedValue> table = [] {
+        std::vector<NamedValue> t;
+#define RV_NAME_SCALAR(T, name, init) t.push_back(named(#name, &name));
+#define RV_NAME_ARRAY(T, name, n) t.push_back(named(#name, name, n));
+        RV_SCALARS(RV_NAME_SCALAR)
+        RV_ARRAYS(RV_NAME_ARRAY)
+#undef RV_NAME_SCALAR
+#undef RV_NAME_ARRAY
+        for (const NamedValue& v : {named("crashVehicle", &crashVehicle), named("gameOver", &gameOver),
+                                    named("holdFrames", &holdFrames), named("consistRebuildDelay", &consistRebuildDelay),
+                                    named("fuelStopX", &fuelStopX), named("fuelStopY", &fuelStopY),
+                                    named("turntableHere", &turntableHere), named("turntableRadius", turntableRadius, 10),
+                                    named("pointerMode", &pointerMode), named("mouseShowTimer", &mouseShowTimer),
+                                    named("keyUpLatch", &keyUpLatch), named("bellOn", &bellOn),
+                                    named("lanternOn", &lanternOn), named("helpShown", &helpShown),
+                                    named("replayRequest", &replayRequest), named("replayMode", &replayMode),
+                                    named("robotTimer", &robotTimer), named("expressDir", &expressDir),
+                                    named("expressWait", &expressWait), named("lastExpressDir", &lastExpressDir),
+                                    named("keyRepeat", &keyRepeat), named("turntableTurning", turntableTurning, 4)})
+            t.push_back(v);
+        return t;
+    }();
+    return table;
+}
+
+// The trains and the game as the robot drivers, the express and the replay see them.
+void trainLine(std::ostringstream& o, int t) {
+    int lettered = 0;
+    for (int k = 10; k < kVehicles; ++k) lettered += vehTrainOrder[k] != 0 && vehTrain[k] == t;
+    char buf[384];
+    std::snprintf(buf, sizeof buf,
+                  "train %d throttle=%d brake=%d robot=%d slip=%d water=%d coal=%d sand=%d pressure=%d "
+                  "steam=%.1f west=%d east=%d tractive=%.1f speed=%.3f lettered=%d mail=%d whistle=%d\n",
+                  t, trainThrottle[t], trainBrake[t], trainRobot[t], trainSlip[t], trainWaterPct[t], trainCoalPct[t],
+                  trainSandPct[t], pressureSetting[t], steamPressure[t], trainWestEnd[t], trainEastEnd[t],
+                  vehTractive[t], vehSpeed[t], lettered, vehTrain[70] == t ? 1 : 0, trainWhistle[t]);
+    o << buf;
+}
+
+void gameLine(std::ostringstream& o) {
+    char buf[384];
+    std::snprintf(buf, sizeof buf,
+                  "game mode=%d score=%d gameOver=%d replayMode=%d replayRequest=%d histIndex=%d histCounter=%d "
+                  "histMark=%d robotLoco=%d robotTimer=%d robotSpeed=%d expressDir=%d expressWait=%d "
+                  "lastExpressDir=%d current=%d\n",
+                  gameMode, score, gameOver, replayMode, replayRequest, histIndex, histCounter, histMark, robotLoco,
+                  robotTimer, robotSpeedOpt, expressDir, expressWait, lastExpressDir, currentTrain);
+    o << buf;
+}
+
+// The Options dialog's choices of the set-up, before the placement reads them.
+void applyOptions(const GameSetup& s) {
+    throttleReleasesBrake = toByte(s.throttleReleasesBrake);
+    optVariableSupplies = toByte(s.variableSupplies);
+    optWeather = toByte(s.weather);
+    optDayNight = toByte(s.dayNight);
+    slopeSetting = s.slope;
+}
+
 }  // namespace
 
 bool setupInRange(const GameSetup& s) {
     auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
     return in(s.mode, kModePlay, kModeMailTrain) && in(s.station, 1, 8) && in(s.loco, 1, 3) && in(s.passCars, 0, 9) &&
-           in(s.freightCars, 0, 9) && in(s.slope, 0, 3);
+           in(s.freightCars, 0, 9) && s.passCars + s.freightCars <= kMaxCarsTotal && in(s.slope, 0, 3) &&
+           in(s.throttleReleasesBrake, 0, 1) && in(s.variableSupplies, 0, 1) && in(s.weather, 0, 1) &&
+           in(s.dayNight, 0, 1);
+}
+
+bool setValue(const std::string& assignment, std::string& error) {
+    const size_t eq = assignment.find('=');
+    if (eq == std::string::npos || eq + 1 >= assignment.size()) {
+        error = "no value in " + assignment;
+        return false;
+    }
+    std::string name = assignment.substr(0, eq);
+    long index = 0;
+    const size_t br = name.find('[');
+    if (br != std::string::npos) {
+        char* end = nullptr;
+        index = std::strtol(name.c_str() + br + 1, &end, 10);
+        if (end == name.c_str() + br + 1 || std::string(end) != "]") {
+            error = "bad index in " + name;
+            return false;
+        }
+        name = name.substr(0, br);
+    }
+    char* end = nullptr;
+    const double value = std::strtod(assignment.c_str() + eq + 1, &end);
+    if (*end != 0) {
+        error = "not a number in " + assignment;
+        return false;
+    }
+    for (const NamedValue& v : namedValues()) {
+        if (name != v.name) continue;
+        if (index < 0 || index >= v.n || (br == std::string::npos && v.n > 1)) {
+            error = "index outside " + name + "[" + std::to_string(v.n) + "]";
+            return false;
+        }
+        if (v.b) v.b[index] = toByte(value);
+        else if (v.i) v.i[index] = toInt(value);
+        else v.f[index] = toFloat(value);
+        return true;
+    }
+    error = "unknown run-state value " + name;
+    return false;
 }
 
 void initWorld() {
@@ -118,7 +236,7 @@ void newGame(const GameSetup& s) {
     freightCars = toByte(s.freightCars);
     carsTotal = toByte(s.passCars + s.freightCars);
     secondTrain = s.secondTrain ? 1 : 0;
-    slopeSetting = s.slope;
+    applyOptions(s);
     screenWidth = 1280;
     screenHeight = 720;
     screenHalfWidth = screenWidth / 2;
@@ -292,15 +410,9 @@ std::string describe(const std::string& what) {
             for (int k = 1; k <= 73; ++k)
                 if (vehPos[k] > 5) vehicleLine(o, k);
         } else if (item == "trains") {
-            for (int t = 1; t <= 4; ++t) {
-                std::snprintf(buf, sizeof buf,
-                              "train %d throttle=%d brake=%d robot=%d slip=%d water=%d coal=%d sand=%d pressure=%d "
-                              "steam=%.1f west=%d east=%d tractive=%.1f\n",
-                              t, trainThrottle[t], trainBrake[t], trainRobot[t], trainSlip[t], trainWaterPct[t],
-                              trainCoalPct[t], trainSandPct[t], pressureSetting[t], steamPressure[t],
-                              trainWestEnd[t], trainEastEnd[t], vehTractive[t]);
-                o << buf;
-            }
+            for (int t = 1; t <= 4; ++t) trainLine(o, t);
+        } else if (item == "game") {
+            gameLine(o);
         } else if (item == "controls") {
             std::snprintf(buf, sizeof buf,
                           "controls current=%d up=%d down=%d zoom=%d keyRepeat=%d pointer=%d turntable1=%d "

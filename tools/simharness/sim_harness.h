@@ -18,10 +18,23 @@ struct GameSetup {
     int freightCars = 0;
     bool secondTrain = false;
     int slope = 1;           // slopeSetting 0-3
+    // The Options dialog's choices (0 or 1), in force before the placement.
+    int throttleReleasesBrake = 1;
+    int variableSupplies = 1;  // optVariableSupplies; the Dispatcher's placement sets it anyway
+    int weather = 1;           // optWeather
+    int dayNight = 1;          // optDayNight
 };
 
-// The setup holds only values a settings file may (the placement indexes vehicle slots by them).
+// The setup holds only values a settings file may (the placement indexes vehicle slots by them),
+// and no more cars than the set-up dialogs allow together (9).
 bool setupInRange(const GameSetup& setup);
+inline constexpr int kMaxCarsTotal = 9;
+
+// Sets one run-state value by name before the next frame: "name=value" for a single value of the
+// run state or of the simulation's own state (robotSpeedOpt=75, crashVehicle=12), "name[i]=value"
+// for an element of a one-dimensional array (trainRobot[2]=1). Returns false and sets `error` when
+// the name is unknown, the index is outside the array or the value is not a number.
+bool setValue(const std::string& assignment, std::string& error);
 
 // Once per process: recording audio with a channel on every sound channel.
 void initWorld();
@@ -65,9 +78,11 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
 void runScript(const std::vector<ScriptEvent>& events, int n, int ms, int every,
                void (*report)(int frame, void* ctx) = nullptr, void* ctx = nullptr);
 
-// The run state as text. `what` is a comma list of: vehicles (every vehicle on the line), trains,
-// crash, controls, rules (the scored games: score, mode, bonus, lettered vehicles and objects);
-// or vNN for one vehicle.
+// The run state as text. `what` is a comma list of: vehicles (every vehicle on the line: place,
+// speed, rails, couplings, train, brake, facing, body yaw, buffers, turntable deck and radius),
+// trains (with the robot flag, lettered cars and the mail car in each), crash, controls, rules
+// (the scored games: score, mode, bonus, lettered vehicles and objects), game (score, gameOver,
+// the replay and history cursor, the robot start and the express); or vNN for one vehicle.
 std::string describe(const std::string& what);
 
 int framesRun();  // frames since the last newGame
