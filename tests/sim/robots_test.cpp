@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/input.h"
-#include "platform/systime.h"
 #include "sim/robots.h"
 #include "sim/track_lookup.h"
 #include "sim_fixture.h"
@@ -258,7 +257,6 @@ void tap(int vk) {
 TEST(RobotTrain, RunsFromItsCountdownToTheTerminalAndStops) {
     for (int cruise : {45, 60, 75}) {
         SCOPED_TRACE(cruise);
-        SeedRandom(20261226 + cruise);
         simh::GameSetup s;
         s.secondTrain = true;
         simh::newGame(s);
