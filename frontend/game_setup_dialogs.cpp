@@ -27,7 +27,7 @@ GameSetupGadgets g;
 int mode = kModeDispatcher;  // the dialog open: kModeDispatcher or kModeMailTrain
 ModeBlock* block = &dispBlock;
 int trainType = kNoType;     // Dispatcher only
-Int heldHighScore = 0;       // the Dispatcher's best score when the dialog opened: Cancel restores it
+Int heldHighScore = 0;       // the mode's best score when the dialog opened: Cancel restores it
 
 bool dispatcher() { return mode == kModeDispatcher; }
 int maxTotal() { return dispatcher() ? kDispatcherMaxTotal : kMailMaxTotal; }
@@ -151,9 +151,8 @@ void cancel() {
     b.secondTrain = 1;
     b.carsTotal = carsTotal;
     b.timeOfDay = timeOfDay;
-    if (dispatcher()) {
-        hiScoreDispatcher = heldHighScore;  // undoes a Reset; never lowers the best score
-    } else {
+    highScore() = heldHighScore;  // undoes a Reset; never lowers the best score
+    if (!dispatcher()) {
         b.loco = playerLoco;
         b.passCars = carsTotal;
         b.freightCars = 0;

@@ -182,7 +182,7 @@ TEST_F(GameSetup, MailTrainOkTakesTheLocomotiveAndAPassengerTrain) {
     EXPECT_EQ(fileBytes(), buildSettingsFile());
 }
 
-// Reset shows 0 at the next tick. The Dispatcher's Cancel gives back the best score held when the
+// Reset shows 0 at the next tick. Cancel gives back the best score held when the
 // dialog opened, whatever the current game scored; OK keeps the reset.
 TEST_F(GameSetup, HighScoreResetAndWhatCancelLeaves) {
     struct Case {
@@ -196,7 +196,7 @@ TEST_F(GameSetup, HighScoreResetAndWhatCancelLeaves) {
         {&kDispatcher, true, true, 0},
         {&kMailTrain, true, true, 0},
         {&kMailTrain, false, false, 900},
-        {&kMailTrain, true, false, 0},      // MailTrain's Cancel leaves its high score alone
+        {&kMailTrain, true, false, 900},    // Cancel undoes the reset here too
     };
     for (const Case& c : cases) {
         const std::string name = std::string(c.mode->name) + (c.reset ? " reset" : "") + (c.ok ? " OK" : " Cancel");
