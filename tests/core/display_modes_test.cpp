@@ -77,37 +77,37 @@ TEST_F(DisplayModes, NarrowScreensAreRefused) {
     }
 }
 
-TEST_F(DisplayModes, NothingAcceptedOffersTheDesktopMode) {
-    ASSERT_TRUE(listDisplayModes(modes({{2048, 1536, 32}, {1024, 768, 16}}), kDesktop));
-    EXPECT_EQ(modeCount, 0);
-    EXPECT_EQ(listed(), std::vector<std::string>{"1920x1080x24"});
-    EXPECT_EQ(screenWidth, 1920);
-    EXPECT_EQ(screenHeight, 1080);
-    EXPECT_EQ(colourDepth, 24);
-}
-
-TEST_F(DisplayModes, DefaultSizeAndColourDepth) {
-    const auto input = modes({{1280, 800, 24}, {1600, 900, 32}});
-    ASSERT_TRUE(listDisplayModes(input, kDesktop));
-    EXPECT_EQ(screenWidth, 1600);
-    EXPECT_EQ(screenHeight, 900);
-    EXPECT_EQ(colourDepth, 32);
-
-    // A stored size stays, even one not listed; the depth is always the first entry's.
-    createRunState();
-    screenWidth = 1280;
-    screenHeight = 800;
-    colourDepth = 16;
-    ASSERT_TRUE(listDisplayModes(input, kDesktop));
-    EXPECT_EQ(screenWidth, 1280);
-    EXPECT_EQ(screenHeight, 800);
-    EXPECT_EQ(colourDepth, 32);
-
-    createRunState();
-    screenWidth = 1111;
-    ASSERT_TRUE(listDisplayModes(input, kDesktop));
-    EXPECT_EQ(screenWidth, 1111);
-    EXPECT_EQ(screenHeight, 900);
+// The size and depth a run will ask for: the widest listed mode unless a size is stored (kept even
+// when not listed, each side on its own), the depth always the first entry's; the desktop's mode
+// when nothing is accepted.
+TEST_F(DisplayModes, SizeAndColourDepthInForce) {
+    struct Case {
+        const char* name;
+        std::vector<GraphicsMode> input;
+        int storedWidth, storedHeight, storedDepth;
+        int width, height, depth;
+        std::vector<std::string> listed;
+    };
+    const auto two = modes({{1280, 800, 24}, {1600, 900, 32}});
+    const Case cases[] = {
+        {"first start: the widest", two, 0, 0, 32, 1600, 900, 32, {"1600x900x32", "1280x800x24"}},
+        {"a stored size stays, the depth does not", two, 1280, 800, 16, 1280, 800, 32, {"1600x900x32", "1280x800x24"}},
+        {"a stored width alone stays", two, 1111, 0, 32, 1111, 900, 32, {"1600x900x32", "1280x800x24"}},
+        {"nothing accepted: the desktop mode", modes({{2048, 1536, 32}, {1024, 768, 16}}), 0, 0, 32, 1920, 1080, 24,
+         {"1920x1080x24"}},
+    };
+    for (const Case& c : cases) {
+        createRunState();
+        screenWidth = c.storedWidth;
+        screenHeight = c.storedHeight;
+        colourDepth = toByte(c.storedDepth);
+        ASSERT_TRUE(listDisplayModes(c.input, kDesktop)) << c.name;
+        EXPECT_EQ(screenWidth, c.width) << c.name;
+        EXPECT_EQ(screenHeight, c.height) << c.name;
+        EXPECT_EQ(colourDepth, c.depth) << c.name;
+        EXPECT_EQ(listed(), c.listed) << c.name;
+        EXPECT_EQ(modeCount, int(c.listed.size()) - 1) << c.name;
+    }
 }
 
 }  // namespace

@@ -246,13 +246,54 @@ protected:
     void TearDown() override { ShutdownAudio(); }
 };
 
-class RecordingChannels : public ChannelModel {
+enum class BackEnd { Recording, OpenAL };
+
+// The same behaviours on both back ends: the recording one, where time moves only when told and
+// cursors are exact, and real OpenAL Soft with its null output, whose mixer keeps its own pace.
+class Channels : public ChannelModel, public ::testing::WithParamInterface<BackEnd> {
 protected:
-    void SetUp() override { UseRecordingAudio(); }
+    void SetUp() override {
+        if (recording()) {
+            UseRecordingAudio();
+            return;
+        }
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        if (!InitAudio()) GTEST_SKIP() << "OpenAL Soft could not open a device";
+    }
+    static bool recording() { return GetParam() == BackEnd::Recording; }
+    // Waits for a condition, at most two seconds (the recording back end does not move by itself).
+    template <class F>
+    static bool eventually(F f) {
+        for (int i = 0; !recording() && i < 200; ++i) {
+            if (f()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return f();
+    }
+    // Lets time pass: exactly `seconds` on the recording back end, a moment on OpenAL.
+    static void letTimePass(double seconds) {
+        if (recording()) AdvanceRecordingAudio(seconds);
+        else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // A playing channel runs on: exactly `seconds` of it, or on OpenAL until it is well under way.
+    static bool playOn(Channel* ch, double seconds) {
+        if (recording()) {
+            AdvanceRecordingAudio(seconds);
+            return true;
+        }
+        const long from = GetChannelState(ch).cursor;
+        return eventually([&] { return GetChannelState(ch).cursor > from + 2000; });
+    }
 };
 
-TEST_F(RecordingChannels, CueResumePauseAndStart) {
-    Sound* loop = tone(1.0, true);
+INSTANTIATE_TEST_SUITE_P(BothBackEnds, Channels, ::testing::Values(BackEnd::Recording, BackEnd::OpenAL),
+                         [](const ::testing::TestParamInfo<BackEnd>& i) {
+                             return std::string(i.param == BackEnd::Recording ? "Recording" : "OpenAL");
+                         });
+
+TEST_P(Channels, CueResumePauseAndStart) {
+    // Long enough on OpenAL not to wrap while the test waits; one second to see a wrap when recording.
+    Sound* loop = tone(recording() ? 1.0 : 2.0, true);
     Channel* ch = CueSound(loop);
     ASSERT_NE(ch, nullptr);
     ChannelState st = GetChannelState(ch);
@@ -265,35 +306,56 @@ TEST_F(RecordingChannels, CueResumePauseAndStart) {
 
     PauseChannel(ch);  // already paused: nothing
     EXPECT_TRUE(GetChannelState(ch).paused);
+    EXPECT_FALSE(ChannelPlaying(ch));
 
     ResumeChannel(ch);
     EXPECT_TRUE(ChannelPlaying(ch));
-    AdvanceRecordingAudio(0.5);
-    long cursor = GetChannelState(ch).cursor;
-    EXPECT_NEAR(cursor, 11025, 1);
+    ASSERT_TRUE(playOn(ch, 0.5));
+    const long cursor = GetChannelState(ch).cursor;
+    if (recording()) {
+        EXPECT_NEAR(cursor, 11025, 1);
+    }
     for (int frame = 0; frame < 10; ++frame) ResumeChannel(ch);  // every frame: never a restart
-    EXPECT_EQ(GetChannelState(ch).cursor, cursor);
+    if (recording()) {
+        EXPECT_EQ(GetChannelState(ch).cursor, cursor);
+    } else {
+        EXPECT_GE(GetChannelState(ch).cursor, cursor) << "resuming a playing channel never restarts it";
+    }
     EXPECT_EQ(GetChannelState(ch).starts, 0);
 
     PauseChannel(ch);
-    AdvanceRecordingAudio(0.25);
+    const long paused = GetChannelState(ch).cursor;
+    letTimePass(0.25);
     st = GetChannelState(ch);
     EXPECT_TRUE(st.paused);
     EXPECT_FALSE(st.playing);
-    EXPECT_EQ(st.cursor, cursor) << "a paused channel keeps its cursor";
+    EXPECT_FALSE(ChannelPlaying(ch));
+    EXPECT_EQ(st.cursor, paused) << "a paused channel keeps its cursor";
+    if (recording()) {
+        EXPECT_EQ(paused, cursor);
+    }
     ResumeChannel(ch);
-    AdvanceRecordingAudio(0.25);
-    EXPECT_NEAR(GetChannelState(ch).cursor, 16537, 1);
+    EXPECT_GE(GetChannelState(ch).cursor, paused);
+    ASSERT_TRUE(playOn(ch, 0.25));
+    if (recording()) {
+        EXPECT_NEAR(GetChannelState(ch).cursor, 16537, 1);
+    }
 
     StartSound(loop, ch);  // restarts even while playing
     st = GetChannelState(ch);
-    EXPECT_TRUE(st.playing);
-    EXPECT_EQ(st.cursor, 0);
+    EXPECT_TRUE(ChannelPlaying(ch));
+    EXPECT_LT(st.cursor, paused) << "a start goes back to the beginning";
+    if (recording()) {
+        EXPECT_TRUE(st.playing);
+        EXPECT_EQ(st.cursor, 0);
+    }
     EXPECT_EQ(st.starts, 1);
 
-    AdvanceRecordingAudio(1.25);  // a looping sound wraps
-    EXPECT_TRUE(ChannelPlaying(ch));
-    EXPECT_NEAR(GetChannelState(ch).cursor, 5512, 1);
+    if (recording()) {
+        AdvanceRecordingAudio(1.25);  // a looping sound wraps
+        EXPECT_TRUE(ChannelPlaying(ch));
+        EXPECT_NEAR(GetChannelState(ch).cursor, 5512, 1);
+    }
 
     CueSound(loop, ch);  // back to paused at the start
     st = GetChannelState(ch);
@@ -301,8 +363,8 @@ TEST_F(RecordingChannels, CueResumePauseAndStart) {
     EXPECT_EQ(st.cursor, 0);
 }
 
-TEST_F(RecordingChannels, FinishedOneShotAndStoppedChannelsStaySilent) {
-    Sound* bump = tone(0.1, false);
+TEST_P(Channels, FinishedOneShotAndStoppedChannelsStaySilent) {
+    Sound* bump = tone(recording() ? 0.1 : 0.05, false);
     Channel* ch = AllocChannel();
     EXPECT_FALSE(ChannelPlaying(ch)) << "a channel without a sound";
     ResumeChannel(ch);
@@ -310,8 +372,8 @@ TEST_F(RecordingChannels, FinishedOneShotAndStoppedChannelsStaySilent) {
 
     StartSound(bump, ch);
     EXPECT_TRUE(ChannelPlaying(ch));
-    AdvanceRecordingAudio(0.2);
-    EXPECT_FALSE(ChannelPlaying(ch));
+    if (recording()) AdvanceRecordingAudio(0.2);
+    ASSERT_TRUE(eventually([&] { return !ChannelPlaying(ch); }));
     ResumeChannel(ch);
     EXPECT_FALSE(ChannelPlaying(ch)) << "a finished one-shot is not resumed";
     PauseChannel(ch);
@@ -325,7 +387,7 @@ TEST_F(RecordingChannels, FinishedOneShotAndStoppedChannelsStaySilent) {
     EXPECT_FALSE(ChannelPlaying(ch));
 }
 
-TEST_F(RecordingChannels, VolumeAndPanAreClamped) {
+TEST_P(Channels, VolumeAndPanAreClamped) {
     Channel* ch = AllocChannel();
     struct Case {
         double in, volume, pan;
@@ -341,27 +403,38 @@ TEST_F(RecordingChannels, VolumeAndPanAreClamped) {
     }
 }
 
-TEST_F(RecordingChannels, SettingsBelongToTheChannelAndSurviveCueAndStart) {
-    Sound* a = tone(0.5, true);
-    Sound* b = tone(0.5, false);
-    Channel* ch = CueSound(a);
-    SetChannelVolume(ch, 0.25);
-    SetChannelPan(ch, -0.75);
-    SetChannelRate(ch, 1.5);
-    CueSound(b, ch);
-    StartSound(a, ch);
-    PlaySound(b, ch);
-    ChannelState st = GetChannelState(ch);
-    EXPECT_EQ(st.sound, b);
-    EXPECT_DOUBLE_EQ(st.volume, 0.25);
-    EXPECT_DOUBLE_EQ(st.pan, -0.75);
-    EXPECT_DOUBLE_EQ(st.rate, 1.5);
-    EXPECT_EQ(st.starts, 2);
-
-    // Rate scales how fast the cursor moves.
-    AdvanceRecordingAudio(0.1);
-    EXPECT_NEAR(GetChannelState(ch).cursor, 0.1 * 22050 * 1.5, 1);
+TEST_P(Channels, SettingsBelongToTheChannelAndSurviveCueAndStart) {
+    struct Case { double volume, pan, rate, wantVolume; };
+    const Case cases[] = {{0.25, -0.75, 1.5, 0.25}, {2.8, 0.5, 0.75, 1.0}};
+    for (const Case& c : cases) {
+        Sound* a = tone(0.5, true);
+        Sound* b = tone(0.5, false);
+        Channel* ch = CueSound(a);
+        SetChannelVolume(ch, c.volume);
+        SetChannelPan(ch, c.pan);
+        SetChannelRate(ch, c.rate);
+        CueSound(b, ch);
+        StartSound(a, ch);
+        PlaySound(b, ch);
+        ChannelState st = GetChannelState(ch);
+        EXPECT_EQ(st.sound, b);
+        EXPECT_DOUBLE_EQ(st.volume, c.wantVolume);
+        EXPECT_DOUBLE_EQ(st.pan, c.pan);
+        EXPECT_DOUBLE_EQ(st.rate, c.rate);
+        EXPECT_EQ(st.starts, 2);
+        EXPECT_TRUE(st.playing);
+        if (recording()) {  // rate scales how fast the cursor moves
+            AdvanceRecordingAudio(0.1);
+            EXPECT_NEAR(GetChannelState(ch).cursor, 0.1 * 22050 * c.rate, 1);
+        }
+        StopChannel(ch);
+    }
 }
+
+class RecordingChannels : public ChannelModel {
+protected:
+    void SetUp() override { UseRecordingAudio(); }
+};
 
 TEST_F(RecordingChannels, OneSoundOnTwoChannelsHasTwoCursors) {
     Sound* s = tone(1.0, true);
@@ -398,95 +471,14 @@ TEST_F(ChannelModel, WithoutADeviceEverythingIsSilent) {
     EXPECT_FALSE(ChannelPlaying(nullptr));
 }
 
-// Real OpenAL Soft with its null output: the same model through actual sources.
+// Real OpenAL Soft with its null output: what only a real device has.
 class OpenALChannels : public ChannelModel {
 protected:
     void SetUp() override {
         setenv("ALSOFT_DRIVERS", "null", 0);
         if (!InitAudio()) GTEST_SKIP() << "OpenAL Soft could not open a device";
     }
-    // The mixer runs on its own thread: wait for a condition, at most two seconds.
-    template <class F>
-    static bool eventually(F f) {
-        for (int i = 0; i < 200; ++i) {
-            if (f()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return f();
-    }
 };
-
-TEST_F(OpenALChannels, CueResumePauseAndStart) {
-    ASSERT_TRUE(AudioDeviceOpen());
-    Sound* loop = tone(2.0, true);
-    Channel* ch = CueSound(loop);
-    ChannelState st = GetChannelState(ch);
-    EXPECT_TRUE(st.paused);
-    EXPECT_FALSE(st.playing);
-    EXPECT_FALSE(ChannelPlaying(ch));
-    PauseChannel(ch);
-    EXPECT_FALSE(ChannelPlaying(ch));
-
-    ResumeChannel(ch);
-    EXPECT_TRUE(ChannelPlaying(ch));
-    ASSERT_TRUE(eventually([&] { return GetChannelState(ch).cursor > 2000; }));
-    long before = GetChannelState(ch).cursor;
-    ResumeChannel(ch);
-    ResumeChannel(ch);
-    EXPECT_GE(GetChannelState(ch).cursor, before) << "resuming a playing channel never restarts it";
-    EXPECT_EQ(GetChannelState(ch).starts, 0);
-
-    PauseChannel(ch);
-    st = GetChannelState(ch);
-    EXPECT_TRUE(st.paused);
-    EXPECT_FALSE(ChannelPlaying(ch));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(GetChannelState(ch).cursor, st.cursor) << "paused: the cursor stays";
-    ResumeChannel(ch);
-    EXPECT_GE(GetChannelState(ch).cursor, st.cursor);
-
-    ASSERT_TRUE(eventually([&] { return GetChannelState(ch).cursor > st.cursor + 2000; }));
-    StartSound(loop, ch);
-    EXPECT_TRUE(ChannelPlaying(ch));
-    EXPECT_LT(GetChannelState(ch).cursor, st.cursor) << "a start goes back to the beginning";
-    EXPECT_EQ(GetChannelState(ch).starts, 1);
-
-    CueSound(loop, ch);
-    st = GetChannelState(ch);
-    EXPECT_TRUE(st.paused);
-    EXPECT_EQ(st.cursor, 0);
-}
-
-TEST_F(OpenALChannels, FinishedOneShotIsNotResumed) {
-    Sound* bump = tone(0.05, false);
-    Channel* ch = AllocChannel();
-    StartSound(bump, ch);
-    EXPECT_TRUE(ChannelPlaying(ch));
-    ASSERT_TRUE(eventually([&] { return !ChannelPlaying(ch); }));
-    ResumeChannel(ch);
-    EXPECT_FALSE(ChannelPlaying(ch));
-    EXPECT_FALSE(GetChannelState(ch).paused);
-    StartSound(bump, ch);
-    EXPECT_TRUE(ChannelPlaying(ch));
-    StopChannel(ch);
-    ResumeChannel(ch);
-    EXPECT_FALSE(ChannelPlaying(ch));
-}
-
-TEST_F(OpenALChannels, SettingsPersistAcrossCueAndStart) {
-    Sound* s = tone(0.5, true);
-    Channel* ch = AllocChannel();
-    SetChannelVolume(ch, 2.8);
-    SetChannelPan(ch, 0.5);
-    SetChannelRate(ch, 0.75);
-    CueSound(s, ch);
-    StartSound(s, ch);
-    ChannelState st = GetChannelState(ch);
-    EXPECT_DOUBLE_EQ(st.volume, 1.0);
-    EXPECT_DOUBLE_EQ(st.pan, 0.5);
-    EXPECT_DOUBLE_EQ(st.rate, 0.75);
-    EXPECT_TRUE(st.playing);
-}
 
 TEST_F(OpenALChannels, ChannelsMadeBeforeTheDeviceCarryOver) {
     ShutdownAudio();

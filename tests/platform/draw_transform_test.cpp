@@ -1,5 +1,6 @@
 // Where things land and how they mix, read back from the off-screen driver.
 #include <cmath>
+#include <functional>
 
 #include "draw_fixture.h"
 
@@ -264,27 +265,59 @@ TEST_F(DrawPixels, OvalAndCircleFillTheirShapes) {
     EXPECT_EQ(Rgb(ScreenPixel(90, 60)), Rgb(kWhite));
 }
 
-TEST_F(DrawPixels, WildNumbersDrawNothingWrongAndDoNotCrash) {
+// Numbers no caller should pass: a value that is not finite draws nothing at all; a huge one draws
+// what the geometry reaches on screen (a side running off the screen), and nothing but the colour.
+TEST_F(DrawPixels, WildNumbersDrawOnlyWhatTheGeometryReaches) {
     Image* img = ImageFromPixmap(MakePixmap(4, 4, kWhite), FILTEREDIMAGE);
-    const double wild[] = {NAN, INFINITY, -INFINITY, 1e30, -1e30, 3e9};
-    for (double v : wild) {
-        SetScale(1, 1);
-        SetZoom(1);
-        DrawRect(v, 10, 5, 5);
-        DrawRect(10, 10, v, 5);
-        DrawImage(img, v, v);
-        DrawLine(0, 0, v, 50);
-        DrawOval(10, 10, v, v);
-        DrawCircle(50, 50, v, true);
-        DrawCircle(50, 50, v, false);
-        SetScale(v, 1);
-        DrawImage(img, 20, 20);
-        SetZoom(v);
-        DrawFontText("A", 10, 10);
-    }
+    struct Box { int x0, y0, x1, y1; };  // inclusive; x1 < x0 for none
+    constexpr Box kNone{0, 0, -1, -1}, kAny{-1, -1, -1, -1};
+    struct Call { const char* name; std::function<void(double)> draw; Box huge, hugeNegative; };
+    const Call calls[] = {
+        {"rect at x", [](double v) { DrawRect(v, 10, 5, 5); }, kNone, kNone},
+        {"rect width", [](double v) { DrawRect(10, 10, v, 5); }, {10, 10, W - 1, 14}, {0, 10, 9, 14}},
+        {"image at x, y", [&](double v) { DrawImage(img, v, v); }, kNone, kNone},
+        {"line end", [](double v) { DrawLine(0, 0, v, 50); }, {0, 0, W - 1, 0}, {0, 0, 0, 0}},
+        {"image x scale", [&](double v) { SetScale(v, 1); DrawImage(img, 20, 20); }, {20, 20, W - 1, 23}, {0, 20, 19, 23}},
+        // Sizes far past the screen: whatever they cover, in the colour only.
+        {"oval size", [](double v) { DrawOval(10, 10, v, v); }, kAny, kAny},
+        {"disc radius", [](double v) { DrawCircle(50, 50, v, true); }, kAny, kAny},
+        {"circle radius", [](double v) { DrawCircle(50, 50, v, false); }, kAny, kAny},
+        {"text zoom", [](double v) { SetZoom(v); DrawFontText("A", 10, 10); }, kAny, kAny},
+    };
+    struct Value { const char* name; double v; bool finite, negative; };
+    const Value values[] = {{"NaN", NAN, false, false},   {"+inf", INFINITY, false, false}, {"-inf", -INFINITY, false, true},
+                            {"1e30", 1e30, true, false}, {"-1e30", -1e30, true, true},      {"3e9", 3e9, true, false}};
+    for (const Call& c : calls)
+        for (const Value& v : values) {
+            const std::string name = std::string(c.name) + " " + v.name;
+            ResetDrawState();
+            Cls();
+            c.draw(v.v);
+            ResetDrawState();
+            const Box want = !v.finite ? kNone : v.negative ? c.hugeNegative : c.huge;
+            Pixmap p;
+            ASSERT_TRUE(ReadBackBuffer(0, 0, W, H, p));
+            int wrongColour = 0, litOutside = 0, darkInside = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const uint32_t q = p.at(x, y);
+                    const bool lit = Rgb(q) != Rgb(0);
+                    if (lit && Rgb(q) != Rgb(kWhite)) ++wrongColour;
+                    if (want.x0 == -1) continue;  // any coverage
+                    const bool inside = x >= want.x0 && x <= want.x1 && y >= want.y0 && y <= want.y1;
+                    if (lit && !inside) ++litOutside;
+                    if (!lit && inside) ++darkInside;
+                }
+            EXPECT_EQ(wrongColour, 0) << name;
+            EXPECT_EQ(litOutside, 0) << name;
+            EXPECT_EQ(darkInside, 0) << name;
+        }
+    Cls();
     DrawImage(img, 10, 10, 5);  // a frame it does not have
     DrawImage(nullptr, 10, 10);
-    SUCCEED();
+    Pixmap p;
+    ASSERT_TRUE(ReadBackBuffer(0, 0, W, H, p));
+    for (uint32_t q : p.pixels) ASSERT_EQ(Rgb(q), Rgb(0)) << "a missing frame or image draws nothing";
 }
 
 TEST_F(DrawPixels, ViewportClipsInScreenPixels) {

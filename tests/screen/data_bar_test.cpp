@@ -20,7 +20,9 @@ void expectFigure(const BarFigure& f, const char* text, BarRGB colour, const std
 }
 
 struct DataBarTest : testing::Test {
-    void SetUp() override {
+    void SetUp() override { reset(); }
+    // The state every test and every case of a table starts from.
+    static void reset() {
         freshPlayState();
         lightLevel = 1;
         currentTrain = currentTrainId = 1;
@@ -115,34 +117,44 @@ TEST_F(DataBarTest, SupplyColours) {
     }
 }
 
-TEST_F(DataBarTest, PressureScheduleScoreAndFrames) {
+TEST_F(DataBarTest, PressureFollowsTheFire) {
     steamPressure[1] = 151.7f;
     expectFigure(dataBarFigures().pressure, "151", kGrey, "fire alight");
     trainSupplied[1] = 0;
     expectFigure(dataBarFigures().pressure, "0", kRed, "fire out");
+}
 
-    gameMode = kModePlay;
-    fpsText = "60";
-    expectFigure(dataBarFigures().frames, "60", kGrey, "frames in PLAY");
-
-    gameMode = kModeMailTrain;
-    mailBonus = -5;
-    expectFigure(dataBarFigures().clock, "0", kRed, "bonus -5");
-    mailBonus = 123.4f;
-    expectFigure(dataBarFigures().clock, "120", kGreen, "bonus 123.4");
-    gameMode = kModeDispatcherDone;  // a finished Dispatcher game shows the schedule under its clock label
-    expectFigure(dataBarFigures().clock, "120", kGreen, "mode 4");
-
-    gameMode = kModeDispatcher;
-    score = -40;
-    expectFigure(dataBarFigures().frames, "40", kRed, "score -40");
-    score = 0;
-    expectFigure(dataBarFigures().frames, "0", kGreen, "score 0");
-    score = -2147483647 - 1;  // a crafted settings file
-    expectFigure(dataBarFigures().frames, "2147483648", kRed, "lowest score");
-    gameMode = kModeMailTrain;
-    mailBonus = 3.0e38f;
-    expectFigure(dataBarFigures().clock, "21474836470", kGreen, "huge bonus");
+TEST_F(DataBarTest, ScheduleScoreAndFramesByMode) {
+    enum Figure { kClock, kFrames };
+    struct Case {
+        const char* name;
+        int mode;
+        float bonus;
+        int score;
+        Figure figure;
+        const char* text;
+        BarRGB colour;
+    };
+    const Case cases[] = {
+        {"frames in PLAY", kModePlay, 0, 0, kFrames, "60", kGrey},
+        {"bonus -5", kModeMailTrain, -5, 0, kClock, "0", kRed},
+        {"bonus 123.4", kModeMailTrain, 123.4f, 0, kClock, "120", kGreen},
+        // a finished Dispatcher game shows the schedule under its clock label
+        {"finished Dispatcher", kModeDispatcherDone, 123.4f, 0, kClock, "120", kGreen},
+        {"score -40", kModeDispatcher, 0, -40, kFrames, "40", kRed},
+        {"score 0", kModeDispatcher, 0, 0, kFrames, "0", kGreen},
+        {"lowest score", kModeDispatcher, 0, -2147483647 - 1, kFrames, "2147483648", kRed},  // a crafted settings file
+        {"huge bonus", kModeMailTrain, 3.0e38f, 0, kClock, "21474836470", kGreen},
+    };
+    for (const Case& c : cases) {
+        reset();
+        gameMode = toByte(c.mode);
+        mailBonus = c.bonus;
+        score = c.score;
+        fpsText = "60";
+        const DataBarFigures f = dataBarFigures();
+        expectFigure(c.figure == kClock ? f.clock : f.frames, c.text, c.colour, c.name);
+    }
 }
 
 TEST_F(DataBarTest, ColoursDarkenWithTheLight) {
@@ -247,6 +259,7 @@ TEST_F(DataBarTest, CompletionTakesTheHighScore) {
         {kModeMailTrainDone, 70, 10, 70}, {kModeMailTrainDone, -5, 0, 0},
     };
     for (auto& c : cases) {
+        reset();
         gameMode = c.mode;
         score = c.score;
         hiScoreDispatcher = hiScoreMail = c.hi;
@@ -256,8 +269,8 @@ TEST_F(DataBarTest, CompletionTakesTheHighScore) {
         EXPECT_EQ(c.mode == kModeDispatcherDone ? hiScoreMail : hiScoreDispatcher, c.hi) << "the other mode's record is untouched";
         EXPECT_EQ(gameOver, 1);
     }
+    reset();
     gameMode = kModeDispatcher;
-    gameOver = 0;
     drawDataBarAndBanners();
     EXPECT_EQ(gameOver, 0) << "a game in progress is not over";
 }

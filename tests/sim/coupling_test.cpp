@@ -7,8 +7,8 @@
 namespace {
 
 struct Clicks : FlatWorld {
-    void SetUp() override {
-        FlatWorld::SetUp();
+    void resetWorld() override {
+        FlatWorld::resetWorld();
         screenHalfWidth = 640;
         screenHalfHeight = 360;
         viewZoom = 1;

@@ -19,7 +19,7 @@ TEST_F(Dynamics, CoachDecelerationOnLevelTrack) {
         {"braked", true, -30000 * (0.126 + 0.004 + 0.00015 * 10) - 0.1032 * 100},
     };
     for (const Case& c : cases) {
-        SetUp();
+        resetWorld();
         place(10, 1000, 1, 1, 10.0);
         trainBrake[1] = c.braked ? 1 : 0;
         stepVehicleDynamics();
@@ -48,7 +48,7 @@ TEST_F(Dynamics, BrakedVehicleStopsBelowFourHundredthsOfAFoot) {
         bool stands;
     } cases[] = {{0.03, true, true}, {-0.03, true, true}, {0.03, false, false}, {0.2, true, false}};
     for (const Case& c : cases) {
-        SetUp();
+        resetWorld();
         place(10, 1000, 1, 1, c.speed);
         trainBrake[1] = c.braked ? 1 : 0;
         stepVehicleDynamics();
@@ -72,7 +72,7 @@ TEST_F(Dynamics, GradeCapAndSlopeSetting) {
         {5000, 0, true, 0.0},      {5000, 1, false, 0.0},
     };
     for (const Case& c : cases) {
-        SetUp();
+        resetWorld();
         for (int x = 900; x < 1100; ++x) trackGrade[x][1] = c.counter;
         slopeSetting = c.slope;
         oddFrame = c.odd ? 1 : 0;
@@ -91,7 +91,7 @@ TEST_F(Dynamics, DerailsAtTheEndOfTrack) {
         bool derails;
     } cases[] = {{10, 0, true}, {4.9f, 0, false}, {10, 2, false}};
     for (const Case& c : cases) {
-        SetUp();
+        resetWorld();
         gameTime = c.gameTime;
         holdFrames = c.hold;
         place(10, kTrackEast - 0.2, 1, 1, 30);
@@ -143,7 +143,7 @@ using Pairs = FlatWorld;
 TEST_F(Pairs, CollisionOnOddFramesOnly) {
     for (int x = kTrackWest; x <= kTrackEast; ++x) trackHeight[x][2] = kY + 10;
     for (int odd = 0; odd <= 1; ++odd) {
-        SetUp();
+        resetWorld();
         for (int x = kTrackWest; x <= kTrackEast; ++x) trackHeight[x][2] = kY + 10;
         place(10, 1000, 1);
         place(12, 1001, 2);
@@ -172,7 +172,7 @@ TEST_F(Pairs, CouplerAndBuffers) {
         {12.0, true, 10, true, 0},            {11.5, false, 10, false, -15625}, {30, false, 10, false, 0},
     };
     for (const Case& c : cases) {
-        SetUp();
+        resetWorld();
         gameTime = c.gameTime;
         oddFrame = 0;
         place(10, 1000, 1, 1);

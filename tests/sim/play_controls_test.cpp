@@ -8,8 +8,8 @@
 namespace {
 
 struct Controls : FlatWorld {
-    void SetUp() override {
-        FlatWorld::SetUp();
+    void resetWorld() override {
+        FlatWorld::resetWorld();
         place(1, 1000, 1, 1);
         place(5, 968, 1, 1);
         vehTrain[1] = vehTrain[5] = 1;
@@ -83,14 +83,14 @@ TEST_F(Controls, PressureSetting) {
         int to;
     } cases[] = {{100, false, 110}, {150, false, 150}, {100, true, 90}, {70, true, 70}, {145, false, 150}};
     for (const Case& c : cases) {
-        SetUp();
+        resetWorld();
         pressureSetting[1] = c.from;
         if (c.shift) InjectKeyDown(VK_LSHIFT);
         InjectKeyDown('P');
         frame();
         EXPECT_EQ(pressureSetting[1], c.to) << c.from << (c.shift ? " shift" : "");
     }
-    SetUp();
+    resetWorld();
     pressureSetting[1] = 100;
     trainRobot[1] = 1;
     InjectKeyDown('P');
@@ -107,7 +107,7 @@ TEST_F(Controls, TabCyclesTheTrains) {
     } cases[] = {{1, true, false, 3}, {1, true, true, 4}, {3, false, false, 1},
                  {3, false, true, 4}, {4, false, true, 1}, {2, false, false, 3}};
     for (const Case& c : cases) {
-        SetUp();
+        resetWorld();
         currentTrain = Byte(c.from);
         if (c.expressOn) place(4, 5000, 1, 4);
         if (c.shift) InjectKeyDown(VK_RSHIFT);
@@ -160,7 +160,7 @@ TEST_F(Controls, TurntableFrameCountsAndFlip) {
 TEST_F(Controls, TurntableTurningPastNinetyFlipsBack) {
     struct Case { int angle, dir, restsAt; } cases[] = {{-90, -1, 18}, {90, 1, -18}};
     for (const Case& c : cases) {
-        SetUp();
+        resetWorld();
         turntableAngle[1] = c.angle;
         turntableTurning[1] = c.dir;
         int flips = 0, frames = 0;
@@ -185,7 +185,7 @@ TEST_F(Controls, TurntableOutOfReachAndEscWhileTurning) {
     EXPECT_EQ(turntableTurning[1], 0);
     EXPECT_EQ(turntableTurning[2], 0);
     EXPECT_EQ(keyRepeat, 11);
-    SetUp();
+    resetWorld();
     turntableTurning[2] = 1;
     InjectKeyDown(VK_ESCAPE);
     EXPECT_EQ(handlePlayControls(), kPlayGoesOn);
@@ -207,7 +207,7 @@ TEST_F(Controls, RobotKey) {
         {1, 8, false, true, 5, false},    {1, 0.5, false, true, 0, false},
     };
     for (const Case& c : cases) {
-        SetUp();
+        resetWorld();
         vehDir[1] = c.dir;
         vehSpeed[1] = float(c.speed);
         trainRobot[1] = c.robotBefore;
@@ -227,7 +227,7 @@ TEST_F(Controls, RefuelAndTimeOfDay) {
     InjectKeyDown('F');
     frame();
     EXPECT_EQ(trainWaterPct[1], 0) << "fire still alight";
-    SetUp();
+    resetWorld();
     trainSupplied[1] = 0;
     trainWaterPct[1] = 90;
     trainCoalPct[1] = 0;
@@ -240,7 +240,7 @@ TEST_F(Controls, RefuelAndTimeOfDay) {
     EXPECT_FLOAT_EQ(tenderWater[5], 16000);
     EXPECT_FLOAT_EQ(tenderCoal[5], 800);
 
-    SetUp();
+    resetWorld();
     gameMode = kModePlay;
     optDayNight = 1;
     timeOfDay = 350;

@@ -14,7 +14,11 @@ struct FlatWorld : ::testing::Test {
     static constexpr int kTrackWest = 500, kTrackEast = 30000;
     static constexpr double kY = 100;
 
-    void SetUp() override {
+    void SetUp() override { resetWorld(); }
+
+    // Puts the run state back to the fixture's world: each test starts here, and so does each case of
+    // a table. Fixtures built on this one add their own part by overriding it.
+    virtual void resetWorld() {
         createRunState();
         for (int x = kTrackWest; x <= kTrackEast; ++x) trackHeight[x][1] = kY;
         frameDt = 1.0f / 60;

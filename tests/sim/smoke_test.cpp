@@ -9,8 +9,8 @@
 namespace {
 
 struct SmokeTest : FlatWorld {
-    void SetUp() override {
-        FlatWorld::SetUp();
+    void resetWorld() override {
+        FlatWorld::resetWorld();
         SeedRandom(12345);
     }
 };

@@ -11,8 +11,8 @@
 namespace {
 
 struct Engine : FlatWorld {
-    void SetUp() override {
-        FlatWorld::SetUp();
+    void resetWorld() override {
+        FlatWorld::resetWorld();
         UseRecordingAudio();
         for (int c = 1; c <= 12; ++c)
             if (c != 8 && !chan[c]) chan[c] = AllocChannel();
@@ -53,7 +53,7 @@ TEST_F(Engine, SlipsAtTooHighARegulatorFromRest) {
     } cases[] = {{1, 10, 150, true}, {1, 10, 100, true}, {2, 10, 150, true}, {3, 10, 150, true},
                  {1, 2, 100, false}, {3, 3, 100, false}};
     for (const Case& c : cases) {
-        SetUp();
+        resetWorld();
         vehPos[1] = 0;
         vehPos[5] = 0;
         place(c.loco, 5000, 1, c.loco);
@@ -80,7 +80,7 @@ TEST_F(Engine, TerminalSpeedRisesWithPressureTimesRegulator) {
     } cases[] = {{70, 2}, {100, 2}, {150, 2}, {100, 4}, {150, 4}};
     std::vector<double> speeds;
     for (const Case& c : cases) {
-        SetUp();
+        resetWorld();
         pressureSetting[1] = c.pressure;
         trainThrottle[1] = c.throttle;
         run(60 * 240);
@@ -116,7 +116,7 @@ TEST_F(Engine, FrictionCoefficients) {
     } cases[] = {{false, 1, 0.5, 0, 0.21},  {true, 1, 0.5, 0, 0.2625}, {true, 1, 2.0, 0, 0.315},
                  {true, -1, 2.0, 0, 0.2625}, {false, 1, 0.5, 50, 0.21 * 0.75}};
     for (const Case& c : cases) {
-        SetUp();
+        resetWorld();
         vehDir[1] = c.dir;
         vehSpeed[1] = float(c.speed);
         wheelSpin[1] = float(c.speed / 3.4);  // rolling
@@ -138,7 +138,7 @@ TEST_F(Engine, Supplies) {
     framesThisSecond = 24;
     updateSteamEngine(1);
     EXPECT_EQ(trainWaterPct[1], 100);
-    SetUp();
+    resetWorld();
     optVariableSupplies = 1;
     trainThrottle[1] = 6;
     framesThisSecond = 30;

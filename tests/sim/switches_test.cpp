@@ -8,8 +8,8 @@ namespace {
 // Track 2 leaves track 1 at x = 1000 and climbs up the screen (y falling) one unit per 4 samples;
 // track 3 leaves it at 3000 and falls down the screen the same way.
 struct Turnout : FlatWorld {
-    void SetUp() override {
-        FlatWorld::SetUp();
+    void resetWorld() override {
+        FlatWorld::resetWorld();
         for (int x = 1000; x <= 1800; ++x) trackHeight[x][2] = float(kY - (x - 1000) * 0.25);
         for (int x = 3000; x <= 3800; ++x) trackHeight[x][3] = float(kY + (x - 3000) * 0.25);
     }
@@ -38,7 +38,7 @@ TEST_F(Turnout, LeadingVehicleTakesThePreferredBranchAndTheTrainFollows) {
         {"robot keeps off the upper branch", 1000, true, true, 1},
     };
     for (const Case& c : cases) {
-        SetUp();
+        resetWorld();
         prefer(c.up);
         // locomotive leading east, two coaches behind, coupled
         const double x0 = c.branchAt - 20;

@@ -9,8 +9,8 @@ namespace {
 constexpr double kPivotX = 2345, kPivotY = 120;
 
 struct Deck : FlatWorld {
-    void SetUp() override {
-        FlatWorld::SetUp();
+    void resetWorld() override {
+        FlatWorld::resetWorld();
         for (int x = 2200; x <= 2500; ++x) trackHeight[x][5] = float(kPivotY);
         turntableHere = 1;
     }
@@ -27,7 +27,7 @@ TEST_F(Deck, TakesAStandingLocomotiveWithinReach) {
     } cases[] = {{26, 0, false, true},  {28, 0, false, false}, {28, 0, true, true},
                  {29, 0, true, false},  {10, 1.0, false, false}, {-20, 0.5, false, true}};
     for (const Case& c : cases) {
-        SetUp();
+        resetWorld();
         place(1, kPivotX + c.offset, 5, 1, c.speed);
         vehOnDeck[1] = c.onDeckBefore;
         carryOnTurntable(1);
@@ -92,7 +92,7 @@ TEST_F(Deck, TrackFollowsTheDeck) {
         bool held;
     } cases[] = {{0, 5, false}, {7, 5, true}, {18, 7, false}, {-18, 6, false}, {-60, 5, true}};
     for (const Case& c : cases) {
-        SetUp();
+        resetWorld();
         place(1, kPivotX + 10, 5, 1);
         carryOnTurntable(1);
         trainThrottle[1] = 4;
