@@ -2,8 +2,10 @@
 // screenshots of chosen frames, to look at what a player would see without a display.
 //   playshot [--mode N] [--station N] [--west] [--loco N] [--pass N] [--freight N] [--second]
 //            [--size WxH] [--zoom 1-4] [--time DEG] [--snow N (0 clear)] [--derail SLOT@FRAME]
-//            [--script FILE] [--shot FRAME]... [--out PREFIX]
-// A script is simharness's: "<frame> down|up|tap KEY", "<frame> mouse X Y", ...
+//            [--script FILE] [--shot FRAME]... [--out PREFIX] [--view X]
+// A script is simharness's: "<frame> down|up|tap KEY", "<frame> mouse X Y", "<frame> wclick X Y", ...
+// --view X starts with the world view's middle at world x X (the pointer over the middle of the
+// plan, so a standing train leaves the view there).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,11 +32,21 @@ int usage() {
     std::fprintf(stderr,
                  "usage: playshot [--mode 1-3] [--station 1-8] [--west] [--loco 1-3] [--pass 0-9] [--freight 0-9]\n"
                  "                [--second] [--size WxH] [--zoom 1-4] [--time DEG] [--snow N (0 clear)]\n"
-                 "                [--derail SLOT@FRAME] [--script FILE] [--shot FRAME]... [--out PREFIX]\n");
+                 "                [--derail SLOT@FRAME] [--script FILE] [--shot FRAME]... [--out PREFIX]\n"
+                 "                [--view X]\n");
     return 2;
 }
 
+// The pointer over a world point with the view of this frame.
+void pointAtWorld(const simh::ScriptEvent& e) {
+    int sx = 0, sy = 0;
+    simh::worldToScreen(e.x, e.y, sx, sy);
+    InjectMouseMove(sx, sy);
+}
+
 void apply(const simh::ScriptEvent& e) {
+    if (e.verb == "wmouse" || e.verb == "wclick") pointAtWorld(e);
+    if (e.verb == "wclick") InjectMouseDown(e.a);
     if (e.verb == "down" || e.verb == "tap") InjectKeyDown(e.a);
     else if (e.verb == "up") InjectKeyUp(e.a);
     else if (e.verb == "mouse") InjectMouseMove(e.a, e.b);
@@ -43,7 +55,7 @@ void apply(const simh::ScriptEvent& e) {
 }
 void release(const simh::ScriptEvent& e) {
     if (e.verb == "tap") InjectKeyUp(e.a);
-    else if (e.verb == "click") InjectMouseUp(e.a);
+    else if (e.verb == "click" || e.verb == "wclick") InjectMouseUp(e.a);
 }
 
 }  // namespace
@@ -51,6 +63,7 @@ void release(const simh::ScriptEvent& e) {
 int main(int argc, char** argv) {
     simh::GameSetup setup;
     int width = 1920, height = 1080, zoom = 4, timeDeg = 0, snow = -1, derailSlot = 0, derailFrame = -1;
+    double viewAt = -1;
     std::set<int> shots;
     std::string prefix = "playshot", scriptText;
     for (int i = 1; i < argc; ++i) {
@@ -75,6 +88,7 @@ int main(int argc, char** argv) {
             if (std::sscanf(v, "%d@%d", &derailSlot, &derailFrame) != 2) return usage();
         } else if (a == "--shot") shots.insert(std::atoi(v));
         else if (a == "--out") prefix = v;
+        else if (a == "--view") viewAt = std::atof(v);
         else if (a == "--script") {
             std::ifstream f(v);
             if (!f) {
@@ -127,6 +141,10 @@ int main(int argc, char** argv) {
         for (auto& cell : weatherMapA) cell = Byte(snow);
         for (auto& cell : weatherMapB) cell = 0;
     }
+    if (viewAt >= 0) {
+        viewOffsetX = float(viewAt - viewTrainPos);
+        InjectMouseMove(screenHalfWidth, screenHeight / 4);
+    }
     const int last = *shots.rbegin();
     std::vector<const simh::ScriptEvent*> held;
     for (int f = 0; f <= last; ++f) {
@@ -135,7 +153,7 @@ int main(int argc, char** argv) {
         for (const auto& e : events)
             if (e.frame == f) {
                 apply(e);
-                if (e.verb == "tap" || e.verb == "click") held.push_back(&e);
+                if (e.verb == "tap" || e.verb == "click" || e.verb == "wclick") held.push_back(&e);
             }
         if (f == derailFrame && derailSlot > 0) {
             vehOnRails[derailSlot] = 0;
