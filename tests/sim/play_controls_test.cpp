@@ -272,6 +272,16 @@ TEST_F(Controls, EnterRequestsTheReplayOnlyAfterACrash) {
     frame();
     EXPECT_EQ(replayRequest, 1);
     EXPECT_EQ(score, 60);
+
+    // while the replay is awaited, and while it runs, Enter costs nothing more
+    for (int mode : {0, 1}) {
+        replayMode = Byte(mode);
+        keyRepeat = 0;
+        InjectKeyDown(VK_RETURN);
+        InjectKeyUp(VK_RETURN);
+        frame();
+        EXPECT_EQ(score, 60) << "replayMode " << mode;
+    }
 }
 
 // Coupled locomotives copy the driven one's brake, throttle and robot during the lock-out.
