@@ -274,6 +274,7 @@ TEST_F(Controls, EnterRequestsTheReplayOnlyAfterACrash) {
     EXPECT_EQ(score, 60);
 
     // while the replay is awaited, and while it runs, Enter costs nothing more
+    InjectKeyUp(VK_RETURN);
     for (int mode : {0, 1}) {
         replayMode = Byte(mode);
         keyRepeat = 0;
