@@ -178,6 +178,32 @@ TEST_F(PlayRun, SecondStartKeepsTheLineAndTheVehicles) {
     trackHeight[100][7] = 0;
 }
 
+// The whole frame loop with R: the standing default train is handed to the robot driver, which
+// opens the regulator and then holds the cruising speed instead of running away.
+TEST_F(PlayRun, RKeyHandsTheTrainToTheRobotDriver) {
+    InjectKeyDown(VK_SPACE);
+    ASSERT_TRUE(frames(1));
+    InjectKeyUp(VK_SPACE);
+    ASSERT_TRUE(frames(240));
+    InjectKeyDown('R');
+    ASSERT_TRUE(frames(1));
+    InjectKeyUp('R');
+    EXPECT_EQ(trainRobot[1], 1);
+    EXPECT_EQ(trainThrottle[1], 10);
+    double lo = 1e9, hi = -1e9;
+    for (int s = 0; s < 90; ++s) {
+        ASSERT_TRUE(frames(60));
+        if (s >= 40) {
+            lo = std::min(lo, double(vehSpeed[1]));
+            hi = std::max(hi, double(vehSpeed[1]));
+        }
+    }
+    EXPECT_EQ(crashVehicle, 0);
+    EXPECT_EQ(trainRobot[1], 1);
+    EXPECT_GT(lo, robotSpeedOpt - 6.0);
+    EXPECT_LT(hi, robotSpeedOpt + 6.0);
+}
+
 TEST(PlayTerminate, SignalEndsTheRunAndTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

@@ -1,6 +1,7 @@
 // The history rings and the crash replay: recording on crafted frames, the replay step by step,
 // then a real crash on the built line replayed through the harness.
 #include "platform/input.h"
+#include "screen/game_rules.h"
 #include "sim/dynamics.h"
 #include "sim/history.h"
 #include "sim_fixture.h"
@@ -179,4 +180,42 @@ TEST(CrashReplay, OffTheEndOfTheTrackAndBack) {
     EXPECT_EQ(crashVehicle, 0);
     EXPECT_EQ(vehTrain[13], 1) << "the train is whole again";
     EXPECT_EQ(histCounter, 62);
+}
+
+// A MailTrain game backed into the yard until it crashes: Enter costs 40 points once, however
+// often it is pressed before the replay begins; while the replay runs the rules judge nothing and
+// the mail bonus stands; once play resumes the bonus moves again.
+TEST(CrashReplay, TheScoredGameStandsStillDuringTheReplay) {
+    simh::GameSetup s;
+    s.mode = kModeMailTrain;
+    simh::newGame(s);
+    tap(VK_SPACE);
+    simh::keyDown(VK_LEFT);
+    simh::frames(40);
+    simh::keyUp(VK_LEFT);
+    for (int f = 0; crashVehicle == 0 && f < 60 * 300; ++f) simh::frame();
+    ASSERT_NE(crashVehicle, 0);
+    ASSERT_EQ(mailCarMoving, 1);
+    const int before = score;
+    simh::frames(20);
+    tap(VK_RETURN);
+    EXPECT_EQ(score, before - 40);
+    simh::frames(30);
+    tap(VK_RETURN);
+    EXPECT_EQ(score, before - 40) << "waiting for the replay costs nothing more";
+    for (int f = 0; replayMode == 0 && f < 400; ++f) simh::frame();
+    ASSERT_EQ(replayMode, 1);
+    const float bonus = mailBonus;
+    int replay = 0;
+    while (replayMode != 0 && replay < 600) {
+        simh::frame();
+        ++replay;
+        if (replayMode == 0) break;  // the last step resumes play within its frame
+        ASSERT_FLOAT_EQ(mailBonus, bonus) << "replay frame " << replay;
+        ASSERT_EQ(score, before - 40) << "replay frame " << replay;
+        ASSERT_EQ(mailStopCountdown, 0) << "replay frame " << replay;
+    }
+    EXPECT_EQ(crashVehicle, 0);
+    simh::frames(60);
+    EXPECT_NE(mailBonus, bonus) << "the bonus runs again";
 }
