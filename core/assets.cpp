@@ -120,7 +120,7 @@ void cue(int ch, Sound* s, double volume = -1) {
 
 void decodeAssetsAhead() {
     // The landscape alone takes longer than all the rest: it goes first.
-    std::vector<std::string> pictures = {"Incbin::Grafix/Backgrds/BkTk60.jpg"};
+    std::vector<AheadPicture> pictures = {{"Incbin::Grafix/Backgrds/BkTk60.jpg", 512, 352, 0, 60}};
     char url[64];
     for (int i = 0; i < 8; i++) {
         std::snprintf(url, sizeof url, "Incbin::Grafix/Backgrds/TUNN%d.jpg", i);
@@ -128,14 +128,16 @@ void decodeAssetsAhead() {
     }
     for (const char* u : {"Incbin::Grafix/DataBarX.png", "Incbin::Grafix/DataBarY.png", "Incbin::Grafix/DataBarZ.png",
                           "Incbin::Grafix/RV4Help.jpg", "Incbin::Grafix/DspComp.png", "Incbin::Grafix/MailComp.png",
-                          "Incbin::Grafix/HighScore.png", "Incbin::Grafix/Triangle.png", "Incbin::Grafix/Stop.png",
+                          "Incbin::Grafix/HighScore.png", "Incbin::Grafix/Stop.png",
                           "Incbin::Grafix/TurnTable.png", "Incbin::Grafix/RHroofH.png", "Incbin::Grafix/RHside.png"})
         pictures.push_back(u);
     for (const SlotFile& f : kCarTop) pictures.push_back(f.url);
     for (const char* u : {"Incbin::Grafix/WheelAmer.png", "Incbin::Grafix/WheelCons.png", "Incbin::Grafix/WheelExp2.png",
-                          "Incbin::Grafix/WheelPilot.png", "Incbin::Grafix/LocoBells.png", "Incbin::Grafix/Portals.png",
-                          "Incbin::Grafix/Portal8.png"})
+                          "Incbin::Grafix/WheelPilot.png", "Incbin::Grafix/Portal8.png"})
         pictures.push_back(u);
+    pictures.push_back({"Incbin::Grafix/Triangle.png", 64, 64, 0, 4});
+    pictures.push_back({"Incbin::Grafix/LocoBells.png", 32, 32, 0, 5});
+    pictures.push_back({"Incbin::Grafix/Portals.png", 32, 32, 0, 2});
     for (const SlotFile& f : kCarSide) pictures.push_back(f.url);
     for (const char* u : {"Incbin::Grafix/TrkBed.png", "Incbin::Grafix/HeadLight.png", "Incbin::Grafix/LampPost.png",
                           "Incbin::Grafix/Fueling.png", "Incbin::Grafix/FuelDoor.png", "Incbin::Grafix/CoalTend.png",

@@ -73,8 +73,9 @@ extern Image* sprFrame720;
 // once the loads are done.
 void decodeAssetsAhead();
 void finishDecodingAhead();
-// The start-up's steps, in its order: pictures up to the mail door, the sounds and channels, the
-// smoke puff with landscape and tunnels; then (after the run-state arrays) fonts and sprites.
+// The start-up's steps: pictures up to the mail door, the sounds and channels, then (after the
+// run-state arrays) fonts and sprites; the smoke puff with landscape and tunnels, the slowest to
+// decode, are collected last, once the GUI has started. Nothing before reads them.
 void loadPictures();
 void loadSounds();
 void loadBackgrounds();

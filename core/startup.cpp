@@ -29,7 +29,11 @@ int programEntry(int, char**) {
     return 0;
 }
 
-void prepareRunState() {
+namespace {
+
+// Everything of prepareRunState but collecting the landscape, the tunnels and the smoke puff, which
+// the workers are still decoding when this returns.
+void prepareRunStateAhead() {
     registerEmbeddedFiles();
     InitPlatform();
     // Not before: starting the platform may fork a helper, and no other thread may run then.
@@ -37,8 +41,6 @@ void prepareRunState() {
     // The display-mode lists are sized by buildDisplayModeList from the modes the display reports.
     loadPictures();
     loadSounds();
-    loadBackgrounds();
-    finishDecodingAhead();
     createRunState();  // also sets carsTotal from the initial passCars and freightCars
     exeBaseName = StripDirAndExt(ExecutablePath());
     loadFonts();
@@ -50,15 +52,29 @@ void prepareRunState() {
     readSavedGame();
 }
 
+void collectBackgrounds() {
+    loadBackgrounds();
+    finishDecodingAhead();
+}
+
+}  // namespace
+
+void prepareRunState() {
+    prepareRunStateAhead();
+    collectBackgrounds();
+}
+
 void startProgram() {
     if (started) return;
     started = true;
-    prepareRunState();
+    prepareRunStateAhead();
     if (!InitGui()) {
         std::fprintf(stderr, "ravelsby: cannot open the display for the title screen\n");
         std::fflush(nullptr);
         std::_Exit(1);
     }
+    // The GUI starts while the landscape is still being decoded; nothing before this reads it.
+    collectBackgrounds();
     buildDisplayModeList();  // may end the program through the screen-width message
     runScreens(ScreenTitle);
     quitProgram();  // no screen handed over: nothing is left to show

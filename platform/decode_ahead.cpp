@@ -17,7 +17,10 @@ struct Job {
     enum State { Queued, Running, Done } state = Queued;
     bool sound = false;
     std::string url;
+    int cellWidth = 0, cellHeight = 0, firstCell = 0, cellCount = 0;  // cellCount 0: a whole picture
     std::unique_ptr<Pixmap> picture;
+    bool cellsOk = false;
+    std::vector<Pixmap> cells;
     bool soundOk = false;
     std::vector<short> mono;
     int rate = 0;
@@ -27,7 +30,7 @@ struct Ahead {
     std::mutex m;
     std::condition_variable done;
     std::deque<Job*> queue;
-    std::map<std::string, std::unique_ptr<Job>> pictures, sounds;  // by url, until taken
+    std::map<std::string, std::unique_ptr<Job>> pictures, strips, sounds;  // by url, until taken
     std::vector<std::thread> workers;
     bool active = false;  // from DecodeAhead to FinishDecodingAhead
     DecodeAheadCounts totals;
@@ -40,8 +43,15 @@ Ahead& ahead() {
 }
 
 void run(Job& j) {
-    if (j.sound) j.soundOk = DecodeSoundFile(j.url, j.mono, j.rate);
-    else j.picture = DecodePictureFile(j.url);
+    if (j.sound) {
+        j.soundOk = DecodeSoundFile(j.url, j.mono, j.rate);
+        return;
+    }
+    j.picture = DecodePictureFile(j.url);
+    if (j.cellCount > 0) {
+        j.cellsOk = j.picture && CutIntoCells(*j.picture, j.cellWidth, j.cellHeight, j.firstCell, j.cellCount, j.cells);
+        j.picture.reset();
+    }
 }
 
 void work() {
@@ -60,11 +70,12 @@ void work() {
 }
 
 // Waits for the url's job (or runs it here when no worker has begun) and hands it over.
-std::unique_ptr<Job> take(std::map<std::string, std::unique_ptr<Job>> Ahead::*jobs, const std::string& url) {
+template <class Fits>
+std::unique_ptr<Job> take(std::map<std::string, std::unique_ptr<Job>> Ahead::*jobs, const std::string& url, Fits fits) {
     Ahead& a = ahead();
     std::unique_lock<std::mutex> lock(a.m);
     auto it = (a.*jobs).find(url);
-    if (it == (a.*jobs).end()) {
+    if (it == (a.*jobs).end() || !fits(*it->second)) {
         if (a.active && IsIncbinUrl(url)) ++a.totals.missed;
         return nullptr;
     }
@@ -87,21 +98,30 @@ std::unique_ptr<Job> take(std::map<std::string, std::unique_ptr<Job>> Ahead::*jo
 
 }  // namespace
 
-void DecodeAhead(const std::vector<std::string>& pictureUrls, const std::vector<std::string>& soundUrls) {
+void DecodeAhead(const std::vector<AheadPicture>& pictures, const std::vector<std::string>& soundUrls) {
     Ahead& a = ahead();
     {
         std::lock_guard<std::mutex> lock(a.m);
-        auto add = [&](const std::string& url, bool sound) {
-            auto& jobs = sound ? a.sounds : a.pictures;
-            if (!IsIncbinUrl(url) || jobs.count(url)) return;
-            auto j = std::make_unique<Job>();
-            j->sound = sound;
-            j->url = url;
+        auto add = [&](std::map<std::string, std::unique_ptr<Job>>& jobs, std::unique_ptr<Job> j) {
+            if (!IsIncbinUrl(j->url) || jobs.count(j->url)) return;
             a.queue.push_back(j.get());
-            jobs.emplace(url, std::move(j));
+            jobs.emplace(j->url, std::move(j));
         };
-        for (const std::string& u : pictureUrls) add(u, false);
-        for (const std::string& u : soundUrls) add(u, true);
+        for (const AheadPicture& p : pictures) {
+            auto j = std::make_unique<Job>();
+            j->url = p.url;
+            j->cellWidth = p.cellWidth;
+            j->cellHeight = p.cellHeight;
+            j->firstCell = p.firstCell;
+            j->cellCount = p.cellCount;
+            add(p.cellCount > 0 ? a.strips : a.pictures, std::move(j));
+        }
+        for (const std::string& u : soundUrls) {
+            auto j = std::make_unique<Job>();
+            j->sound = true;
+            j->url = u;
+            add(a.sounds, std::move(j));
+        }
         a.active = true;
     }
     // A few workers: the longest decode bounds the wait, and other programs share the machine.
@@ -121,8 +141,9 @@ void FinishDecodingAhead() {
     }
     for (std::thread& t : workers) t.join();
     std::lock_guard<std::mutex> lock(a.m);
-    a.totals.dropped += static_cast<int>(a.pictures.size() + a.sounds.size());
+    a.totals.dropped += static_cast<int>(a.pictures.size() + a.strips.size() + a.sounds.size());
     a.pictures.clear();
+    a.strips.clear();
     a.sounds.clear();
 }
 
@@ -132,17 +153,28 @@ DecodeAheadCounts DecodeAheadTotals() {
 }
 
 bool TakeDecodedPicture(const std::string& url, std::unique_ptr<Pixmap>& out) {
-    std::unique_ptr<Job> j = take(&Ahead::pictures, url);
+    std::unique_ptr<Job> j = take(&Ahead::pictures, url, [](const Job&) { return true; });
     if (!j) return false;
     out = std::move(j->picture);
     return true;
 }
 
 bool TakeDecodedSound(const std::string& url, bool& ok, std::vector<short>& mono, int& rate) {
-    std::unique_ptr<Job> j = take(&Ahead::sounds, url);
+    std::unique_ptr<Job> j = take(&Ahead::sounds, url, [](const Job&) { return true; });
     if (!j) return false;
     ok = j->soundOk;
     mono = std::move(j->mono);
     rate = j->rate;
+    return true;
+}
+
+bool TakeDecodedCells(const std::string& url, int cellWidth, int cellHeight, int firstCell, int cellCount, bool& ok,
+                      std::vector<Pixmap>& frames) {
+    std::unique_ptr<Job> j = take(&Ahead::strips, url, [&](const Job& q) {
+        return q.cellWidth == cellWidth && q.cellHeight == cellHeight && q.firstCell == firstCell && q.cellCount == cellCount;
+    });
+    if (!j) return false;
+    ok = j->cellsOk;
+    frames = std::move(j->cells);
     return true;
 }

@@ -6,11 +6,22 @@
 // samples. Only "Incbin::" urls are taken: their bytes never change.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
-// Starts the workers on the urls in order (so the slowest first). The embedded files must be
-// registered already.
-void DecodeAhead(const std::vector<std::string>& pictureUrls, const std::vector<std::string>& soundUrls);
+// A picture to decode; with cells, also cut into the frames a LoadAnimImage of the same url and
+// cells will take.
+struct AheadPicture {
+    AheadPicture(const char* u) : url(u) {}
+    AheadPicture(std::string u, int cw = 0, int ch = 0, int first = 0, int count = 0)
+        : url(std::move(u)), cellWidth(cw), cellHeight(ch), firstCell(first), cellCount(count) {}
+    std::string url;
+    int cellWidth = 0, cellHeight = 0, firstCell = 0, cellCount = 0;
+};
+
+// Starts the workers on the pictures and sounds in order (so the slowest first). The embedded files
+// must be registered already.
+void DecodeAhead(const std::vector<AheadPicture>& pictures, const std::vector<std::string>& soundUrls);
 // Joins the workers; results nobody took are dropped. Harmless when nothing is decoding.
 void FinishDecodingAhead();
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/decoders.h"
 #include "platform/draw_core.h"
 #include "platform/draw_window.h"
 #include "platform/font.h"
@@ -491,20 +492,18 @@ Image* LoadImage(const std::string& url, int flags) {
 
 Image* LoadAnimImage(const std::string& url, int cellWidth, int cellHeight, int firstCell, int cellCount, int flags) {
     if (cellWidth <= 0 || cellHeight <= 0 || cellCount <= 0 || firstCell < 0) return nullptr;
-    std::unique_ptr<Pixmap> pm(LoadPixmap(url));
-    if (!pm) return nullptr;
-    int across = pm->width / cellWidth, down = pm->height / cellHeight;
-    if (across <= 0 || down <= 0) return nullptr;
-    Image* img = NewImage(cellWidth, cellHeight, cellCount, flags);
-    for (int f = 0; f < cellCount; ++f) {
-        int cell = firstCell + f;
-        if (cell >= across * down) break;  // beyond the strip: the frame stays blank
-        int cx = (cell % across) * cellWidth, cy = (cell / across) * cellHeight;
-        Pixmap& dst = img->frames[f];
-        for (int y = 0; y < cellHeight; ++y)
-            std::copy_n(&pm->pixels[size_t(cy + y) * pm->width + cx], cellWidth, &dst.pixels[size_t(y) * cellWidth]);
-        if (img->flags & MASKEDIMAGE) ApplyMask(dst);
+    std::vector<Pixmap> frames;
+    bool ok = false;
+    if (!TakeDecodedCells(url, cellWidth, cellHeight, firstCell, cellCount, ok, frames)) {
+        std::unique_ptr<Pixmap> pm(LoadPixmap(url));
+        ok = pm && CutIntoCells(*pm, cellWidth, cellHeight, firstCell, cellCount, frames);
     }
+    if (!ok) return nullptr;
+    Image* img = NewImage(cellWidth, cellHeight, 0, flags);
+    img->frames = std::move(frames);
+    img->textures.resize(img->frames.size());
+    if (img->flags & MASKEDIMAGE)
+        for (Pixmap& f : img->frames) ApplyMask(f);
     return img;
 }
 

@@ -240,6 +240,29 @@ bool SavePixmapPNG(const Pixmap& pm, const std::string& path) {
     return ok;
 }
 
+bool CutIntoCells(const Pixmap& strip, int cellWidth, int cellHeight, int firstCell, int cellCount,
+                  std::vector<Pixmap>& frames) {
+    if (cellWidth <= 0 || cellHeight <= 0 || cellCount <= 0 || firstCell < 0) return false;
+    const int across = strip.width / cellWidth, down = strip.height / cellHeight;
+    if (across <= 0 || down <= 0) return false;
+    frames.assign(size_t(cellCount), Pixmap{});
+    for (int f = 0; f < cellCount; ++f) {
+        Pixmap& dst = frames[f];
+        dst.width = cellWidth;
+        dst.height = cellHeight;
+        const int cell = firstCell + f;
+        if (cell >= across * down) {  // beyond the strip: the frame stays blank
+            dst.pixels.assign(size_t(cellWidth) * cellHeight, 0);
+            continue;
+        }
+        const int cx = (cell % across) * cellWidth, cy = (cell / across) * cellHeight;
+        dst.pixels.resize(size_t(cellWidth) * cellHeight);
+        for (int y = 0; y < cellHeight; ++y)
+            std::copy_n(&strip.pixels[size_t(cy + y) * strip.width + cx], cellWidth, &dst.pixels[size_t(y) * cellWidth]);
+    }
+    return true;
+}
+
 void ApplyMask(Pixmap& pm) {
     for (uint32_t& p : pm.pixels)
         if ((p & 0x00ffffffu) == 0) p = 0;

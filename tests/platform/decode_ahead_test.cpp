@@ -8,6 +8,7 @@
 
 #include "draw_fixture.h"
 #include "platform/audio.h"
+#include "platform/draw.h"
 #include "platform/decode_ahead.h"
 #include "platform/decoders.h"
 #include "platform/stream.h"
@@ -74,6 +75,42 @@ std::string wav(const std::vector<short>& samples, int rate) {
     u32(uint32_t(samples.size() * 2));
     for (short s : samples) u16(uint16_t(s));
     return b;
+}
+
+std::vector<std::vector<uint32_t>> framesOf(Image* img) {
+    std::vector<std::vector<uint32_t>> out;
+    for (int f = 0; f < ImageFrames(img); ++f) out.push_back(ImagePixmap(img, f)->pixels);
+    return out;
+}
+
+// Strips are cut into cells by the workers too; a load with other cells cuts its own.
+TEST(DecodeAhead, StripsComeCutIntoTheCellsAsked) {
+    static const std::vector<uint8_t> strip = EncodePixmapJPEG(Busy(96, 40), 90);
+    ASSERT_TRUE(RegisterIncbin("Ahead/strip.jpg", strip.data(), strip.size()));
+    ASSERT_TRUE(RegisterIncbin("Ahead/strip2.jpg", strip.data(), strip.size()));
+    ASSERT_TRUE(RegisterIncbin("Ahead/strip3.jpg", strip.data(), strip.size()));
+    Image* plain = LoadAnimImage("Incbin::Ahead/strip.jpg", 32, 20, 1, 6, MASKEDIMAGE);
+    Image* plainOther = LoadAnimImage("Incbin::Ahead/strip.jpg", 48, 40, 0, 2, 0);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(plainOther, nullptr);
+
+    const DecodeAheadCounts before = DecodeAheadTotals();
+    DecodeAhead({{"Incbin::Ahead/strip.jpg", 32, 20, 1, 6}, {"Incbin::Ahead/strip2.jpg", 32, 20, 1, 6},
+                 {"Incbin::Ahead/strip3.jpg", 200, 20, 0, 1}},
+                {});
+    Image* ahead = LoadAnimImage("Incbin::Ahead/strip.jpg", 32, 20, 1, 6, MASKEDIMAGE);
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(ImageFrames(ahead), 6);  // the last one past the strip, blank
+    EXPECT_EQ(framesOf(ahead), framesOf(plain));
+    Image* other = LoadAnimImage("Incbin::Ahead/strip2.jpg", 48, 40, 0, 2, 0);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(framesOf(other), framesOf(plainOther));
+    EXPECT_EQ(LoadAnimImage("Incbin::Ahead/strip3.jpg", 200, 20, 0, 1), nullptr) << "no cell fits";
+    FinishDecodingAhead();
+    const DecodeAheadCounts after = DecodeAheadTotals();
+    EXPECT_EQ(after.taken - before.taken, 2);
+    EXPECT_EQ(after.missed - before.missed, 2);   // strip2 with other cells: neither they nor the whole picture
+    EXPECT_EQ(after.dropped - before.dropped, 1);  // so its cut is dropped
 }
 
 TEST(DecodeAhead, LoadsTakeWhatWasDecodedAheadAndReturnWhatAPlainLoadDoes) {
