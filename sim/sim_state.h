@@ -30,9 +30,14 @@ extern Byte pointerMode;          // 0 no joint under the pointer, 1 joint with 
 extern Byte mouseShowTimer;       // frames the pointer stays drawn
 extern Byte keyUpLatch;           // the Up switch preference is in force (keyDownLatch: run state)
 extern Byte bellOn, lanternOn, helpShown;
+
+// The crash replay: replayRequest set by Enter after a crash (controls); replayMode set by the
+// history recorder once the rings are frozen and cleared by the replay's last step; both read by
+// the frame loop, the rules and the data bar.
 extern Byte replayRequest, replayMode;
 
-// The robot train's start: written by the placement.
+// The robot train's start countdown: set by scheduleRobotStart (the placement, the start of the
+// first run, the end of a replay, the robot dispatcher), counted down by the robot dispatcher.
 extern Int robotTimer;            // robot train's start countdown in seconds, signed by direction
 // The express's cycle, kept by runExpressTrain from call to call: the run under way (1 east, -1 west,
 // 0 none), the seconds before it is placed, and the direction of the last run placed.
