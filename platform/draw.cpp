@@ -165,6 +165,26 @@ void ReleaseTextures(FrameTextures& ft) {
     ft.generation = 0;
 }
 
+// The bounding box of the texels of c's drawn region whose alpha is not 0 (ow = 0 when there are none).
+void FindVisibleTexels(const Pixmap& pm, TexCell& c) {
+    int x0 = c.x + c.w, y0 = c.y + c.h, x1 = c.x - 1, y1 = c.y - 1;
+    for (int y = c.y; y < c.y + c.h; ++y) {
+        const uint32_t* row = &pm.pixels[size_t(y) * pm.width];
+        for (int x = c.x; x < c.x + c.w; ++x) {
+            if (PixelA(row[x]) == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = y;
+        }
+    }
+    if (x1 < x0) return;
+    c.ox = x0;
+    c.oy = y0;
+    c.ow = x1 - x0 + 1;
+    c.oh = y1 - y0 + 1;
+}
+
 FrameTextures* EnsureTextures(Image* img, int frame) {
     if (!g_driver || frame < 0 || frame >= int(img->frames.size())) return nullptr;
     if (img->textures.size() != img->frames.size()) img->textures.resize(img->frames.size());
@@ -181,6 +201,7 @@ FrameTextures* EnsureTextures(Image* img, int frame) {
         c.w = c.tw = pm.width;
         c.h = c.th = pm.height;
         c.tex = g_driver->CreateTexture(pm.pixels.data(), pm.width, pm.height, pm.width, filtered, mip);
+        FindVisibleTexels(pm, c);
         ft.cells.push_back(c);
         return &ft;
     }
@@ -197,6 +218,7 @@ FrameTextures* EnsureTextures(Image* img, int frame) {
             c.tw = std::min(pm.width, x + c.w + 1) - c.tx;
             c.th = std::min(pm.height, y + c.h + 1) - c.ty;
             c.tex = g_driver->CreateTexture(&pm.pixels[size_t(c.ty) * pm.width + c.tx], c.tw, c.th, pm.width, filtered, mip);
+            FindVisibleTexels(pm, c);
             ft.cells.push_back(c);
         }
     return &ft;
@@ -553,10 +575,24 @@ void DrawImageRegion(Image* img, int frame, double rx, double ry, double rw, dou
     if (!ft) return;
     Affine m = ObjectAffine(g_state.ox + x, g_state.oy + y, rotate, true);
     ScissorRect clip = CurrentClip();
+    // Fully transparent texels change nothing in the mask, alpha and additive blends, so the quad
+    // leaves out a picture's transparent margins. It keeps a border of texels around the visible
+    // ones as wide as bilinear filtering and the mipmaps can reach at this scale.
+    const bool trim = g_state.blend != SOLIDBLEND;
+    // The object's transform is a rotation times a scale, so these are its two scale factors.
+    const double scale = std::min({1.0, std::hypot(m.a, m.c), std::hypot(m.b, m.d)});
+    const double border = scale > 1e-3 ? std::ceil(4 / scale) + 1 : 1e9;
     for (const TexCell& c : ft->cells) {
         if (!c.tex) continue;
+        if (trim && c.ow <= 0) continue;
         double x0 = std::max<double>(rx, c.x), y0 = std::max<double>(ry, c.y);
         double x1 = std::min<double>(rx + rw, c.x + c.w), y1 = std::min<double>(ry + rh, c.y + c.h);
+        if (trim) {
+            x0 = std::max(x0, c.ox - border);
+            y0 = std::max(y0, c.oy - border);
+            x1 = std::min(x1, c.ox + c.ow + border);
+            y1 = std::min(y1, c.oy + c.oh + border);
+        }
         if (x1 <= x0 || y1 <= y0) continue;
         // local coordinates of the texel rectangle, and its place in the uploaded texture
         double L0 = lx + (x0 - rx), T0 = ly + (y0 - ry), L1 = lx + (x1 - rx), T1 = ly + (y1 - ry);

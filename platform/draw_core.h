@@ -54,6 +54,7 @@ DrawDriver* ActiveDrawDriver();  // nullptr when nothing is open
 struct TexCell {
     int x = 0, y = 0, w = 0, h = 0;     // drawn region in frame pixels
     int tx = 0, ty = 0, tw = 0, th = 0; // uploaded region (region plus border)
+    int ox = 0, oy = 0, ow = 0, oh = 0; // the texels of the drawn region that are not fully transparent
     DrvTexture* tex = nullptr;
 };
 

@@ -45,9 +45,24 @@ Pixmap SpritePixels() {
     return p;
 }
 
+// The small-sprite scene: as many dots as the heaviest snow draws and then some, each a few pixels
+// wide, so the cost is the driver's own work per sprite rather than filling pixels.
+constexpr int kSmallSprites = 20000, kSmall = 8, kSmallRun = 500;
+
+Pixmap SmallSpritePixels() {
+    Pixmap p;
+    p.width = p.height = kSmall;
+    p.pixels.resize(kSmall * kSmall);
+    for (int y = 0; y < kSmall; ++y)
+        for (int x = 0; x < kSmall; ++x)
+            p.pixels[y * kSmall + x] = PackRGBA(255, 255, 255, std::hypot(x - 3.5, y - 3.5) < 3.5 ? 255 : 0);
+    return p;
+}
+
 struct Assets {
     Image* land = nullptr;
     Image* sprite = nullptr;
+    Image* small = nullptr;
 };
 
 Assets& SceneAssets() {
@@ -56,6 +71,8 @@ Assets& SceneAssets() {
         a.land = ImageFromPixmap(LandscapePixels(), FILTEREDIMAGE);
         a.sprite = ImageFromPixmap(SpritePixels(), FILTEREDIMAGE);
         MidHandleImage(a.sprite);
+        a.small = ImageFromPixmap(SmallSpritePixels(), FILTEREDIMAGE);
+        MidHandleImage(a.small);
     }
     return a;
 }
@@ -96,6 +113,35 @@ void DrawFrame(int f) {
         SetRotation(s.rot);
         SetScale(s.sx, s.sy);
         DrawImage(a.sprite, s.x, s.y);
+    }
+}
+
+// Small sprite i of frame f: a falling dot with its own tint; no turn, one scale.
+struct SmallState {
+    double x, y;
+    int r, g, b;
+};
+SmallState SmallAt(int i, int f) {
+    SmallState s;
+    s.x = (i * 37 + f * 3) % kW;
+    s.y = (i * 53 + f * 11) % kH;
+    s.r = 160 + (i * 13) % 96;
+    s.g = 160 + (i * 29) % 96;
+    s.b = 200 + (i * 41) % 56;
+    return s;
+}
+
+void DrawSmallFrame(int f) {
+    Assets& a = SceneAssets();
+    Cls();
+    SetAlpha(0.875);
+    SetRotation(0);
+    SetScale(1, 1);
+    for (int i = 0; i < kSmallSprites; ++i) {
+        if (i % kSmallRun == 0) SetBlend((i / kSmallRun) % 2 ? LIGHTBLEND : ALPHABLEND);
+        SmallState s = SmallAt(i, f);
+        SetColor(s.r, s.g, s.b);
+        DrawImage(a.small, s.x, s.y);
     }
 }
 
@@ -155,27 +201,41 @@ public:
         glBindTexture(GL_TEXTURE_2D, sprTex_);
         Params();
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSprite, kSprite, 0, GL_RGBA, GL_UNSIGNED_BYTE, spr.pixels.data());
-        v_.reserve(kSprites * 6 + 64);
+        Pixmap small = SmallSpritePixels();
+        glGenTextures(1, &smallTex_);
+        glBindTexture(GL_TEXTURE_2D, smallTex_);
+        Params();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSmall, kSmall, 0, GL_RGBA, GL_UNSIGNED_BYTE, small.pixels.data());
+        v_.reserve(kSmallSprites * 6 + 64);
     }
     ~RawFloor() {
         glDeleteTextures(cells_, landTex_.data());
         glDeleteTextures(1, &sprTex_);
+        glDeleteTextures(1, &smallTex_);
+    }
+    // The small-sprite scene, one draw call per blend run.
+    void SmallFrame(int f) {
+        Begin();
+        v_.clear();
+        const uint8_t a = uint8_t(0.875 * 255);
+        for (int i = 0; i < kSmallSprites; ++i) {
+            SmallState s = SmallAt(i, f);
+            float x0 = float(s.x - kSmall / 2.0), y0 = float(s.y - kSmall / 2.0), x1 = x0 + kSmall, y1 = y0 + kSmall;
+            uint8_t r = uint8_t(s.r), g = uint8_t(s.g), b = uint8_t(s.b);
+            RawVertex q[4] = {{x0, y0, 0, 0, r, g, b, a}, {x1, y0, 1, 0, r, g, b, a}, {x1, y1, 1, 1, r, g, b, a}, {x0, y1, 0, 1, r, g, b, a}};
+            v_.insert(v_.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+        }
+        glBindTexture(GL_TEXTURE_2D, smallTex_);
+        glEnable(GL_BLEND);
+        Pointers();
+        for (int run = 0; run < kSmallSprites / kSmallRun; ++run) {
+            glBlendFunc(GL_SRC_ALPHA, run % 2 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            glDrawArrays(GL_TRIANGLES, run * kSmallRun * 6, kSmallRun * 6);
+        }
+        glFinish();
     }
     void Frame(int f) {
-        glViewport(0, 0, kW, kH);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, kW, kH, 0, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_ALPHA_TEST);
-        glEnable(GL_TEXTURE_2D);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        Begin();
         v_.clear();
         double sx0 = -ScrollAt(f);
         int first = std::max(0, int(-sx0) / kCell), last = std::min(cells_ - 1, int((kW - sx0) / kCell));
@@ -215,6 +275,22 @@ public:
     }
 
 private:
+    static void Begin() {
+        glViewport(0, 0, kW, kH);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, kW, kH, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_ALPHA_TEST);
+        glEnable(GL_TEXTURE_2D);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     static constexpr int kCell = 512;
     static void Params() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -229,7 +305,7 @@ private:
     }
     int cells_ = 0;
     std::vector<GLuint> landTex_;
-    GLuint sprTex_ = 0;
+    GLuint sprTex_ = 0, smallTex_ = 0;
     std::vector<RawVertex> v_;
 };
 
@@ -249,7 +325,8 @@ void BM_SceneRawOpenGLFloor(benchmark::State& state) {
 }
 
 // Driver and floor frames taken in turn, so a busy machine slows both alike; the ratio is the figure.
-void BM_OpenGLDriverOverFloor(benchmark::State& state) {
+template <void (*DriverFrame)(int), void (RawFloor::*FloorFrame)(int)>
+void DriverOverFloor(benchmark::State& state) {
     SceneAssets();
     if (!Open(GLOdd2DDriver())) {
         state.SkipWithError("OpenGL cannot open (no display?)");
@@ -257,18 +334,18 @@ void BM_OpenGLDriverOverFloor(benchmark::State& state) {
     }
     {
         RawFloor raw;
-        DrawFrame(0);
+        DriverFrame(0);
         ActiveDrawDriver()->Finish();
-        raw.Frame(0);
+        (raw.*FloorFrame)(0);
         double driverSec = 0, floorSec = 0;
         int f = 1;
         for (auto _ : state) {
             auto t0 = std::chrono::steady_clock::now();
             ActiveDrawDriver()->ForgetState();
-            DrawFrame(f);
+            DriverFrame(f);
             ActiveDrawDriver()->Finish();
             auto t1 = std::chrono::steady_clock::now();
-            raw.Frame(f);
+            (raw.*FloorFrame)(f);
             auto t2 = std::chrono::steady_clock::now();
             driverSec += std::chrono::duration<double>(t1 - t0).count();
             floorSec += std::chrono::duration<double>(t2 - t1).count();
@@ -280,6 +357,12 @@ void BM_OpenGLDriverOverFloor(benchmark::State& state) {
         state.counters["ratio"] = floorSec > 0 ? driverSec / floorSec : 0;
     }
     EndGraphics();
+}
+
+void BM_OpenGLDriverOverFloor(benchmark::State& state) { DriverOverFloor<DrawFrame, &RawFloor::Frame>(state); }
+// Many small sprites: here the driver's own work per sprite shows, not the rasteriser's filling.
+void BM_SmallSpritesOpenGLDriverOverFloor(benchmark::State& state) {
+    DriverOverFloor<DrawSmallFrame, &RawFloor::SmallFrame>(state);
 }
 
 std::vector<uint8_t> LandscapeJpeg() { return EncodePixmapJPEG(LandscapePixels(), 90); }
@@ -299,6 +382,7 @@ void BM_DecodeLandscapeJpeg(benchmark::State& state) {
 BENCHMARK(BM_SceneOpenGLDriver)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_SceneRawOpenGLFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_OpenGLDriverOverFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_SmallSpritesOpenGLDriverOverFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_SceneSDLRendererDriver)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_SceneOffscreenDriver)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeLandscapeJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();

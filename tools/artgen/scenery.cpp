@@ -86,8 +86,12 @@ void portal8() {
     cairo_line_to(cr, 411, 320);
     cairo_line_to(cr, 0, 320);
     cairo_close_path(cr);
+    // The grass speckle stays on the hill, not in the sky above its slope.
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
     vgrad(cr, 0, 320, 96, 132, 60, 70, 96, 40);
     speckle(cr, 40, 40, 360, 270, 1500, 80, 110, 50, 40);
+    cairo_restore(cr);
     // Head wall with the tunnel mouth 250 above the rail.
     stoneWall(cr, 0, 0, 50, 320, 150, 140, 126);
     rect(cr, 0, 70, 46, 250);
@@ -96,9 +100,8 @@ void portal8() {
     rect(cr, 0, 62, 50, 8);
     rgb(cr, 180, 170, 150);
     cairo_fill(cr);
-    // Ground below the rail.
-    rect(cr, 0, 320, 411, 64);
-    vgrad(cr, 320, 384, 96, 88, 40, 60, 60, 8);
+    // Nothing below the rail: the close-up's track bed, not quite opaque, lies over the sky there, and
+    // a ground of the portal's own would show through it as a lighter patch.
     save(c, "Grafix/Portal8.png", Out::Masked);
 }
 
@@ -159,9 +162,8 @@ void fueling() {
     rgb(cr, 245, 235, 200);
     text(cr, "COAL", 372, 176, 22, 0.5);
     text(cr, "WATER", 125, 150, 22, 0.5);
-    // Ground under the rail.
-    rect(cr, 0, rail + 2, 512, 110);
-    vgrad(cr, rail, 512, 96, 88, 40, 60, 60, 8);
+    // Nothing below the rail: the close-up's track bed is drawn over it, and a ground of its own
+    // would show through the bed as a lighter patch.
     save(c, "Grafix/Fueling.png", Out::Masked);
 }
 
