@@ -70,15 +70,10 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (a == "--west") setup.eastbound = false;
-        else if (a == "--second") setup.secondTrain = true;
+        if (simh::setupFlag(a, setup)) continue;
         else if (a == "--help" || a == "-h") return usage();
         else if (!(v = next())) return usage();
-        else if (a == "--mode") setup.mode = std::atoi(v);
-        else if (a == "--station") setup.station = std::atoi(v);
-        else if (a == "--loco") setup.loco = std::atoi(v);
-        else if (a == "--pass") setup.passCars = std::atoi(v);
-        else if (a == "--freight") setup.freightCars = std::atoi(v);
+        else if (simh::setupOption(a, v, setup)) continue;
         else if (a == "--size") {
             if (std::sscanf(v, "%dx%d", &width, &height) != 2) return usage();
         } else if (a == "--zoom") zoom = std::atoi(v);
@@ -90,14 +85,10 @@ int main(int argc, char** argv) {
         else if (a == "--out") prefix = v;
         else if (a == "--view") viewAt = std::atof(v);
         else if (a == "--script") {
-            std::ifstream f(v);
-            if (!f) {
+            if (!simh::readScriptFile(v, scriptText)) {
                 std::fprintf(stderr, "playshot: cannot read %s\n", v);
                 return 1;
             }
-            std::stringstream ss;
-            ss << f.rdbuf();
-            scriptText = ss.str();
         } else return usage();
     }
     if (!simh::setupInRange(setup) || width < 1024 || width > 4096 || height < 600 || height > 4096 || zoom < 1 ||

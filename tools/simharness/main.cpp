@@ -53,30 +53,20 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (a == "--west") setup.eastbound = false;
-        else if (a == "--second") setup.secondTrain = true;
+        if (simh::setupFlag(a, setup)) continue;
         else if (a == "--help" || a == "-h") return usage();
         else if (!(v = next())) return usage();
-        else if (a == "--mode") setup.mode = std::atoi(v);
-        else if (a == "--station") setup.station = std::atoi(v);
-        else if (a == "--loco") setup.loco = std::atoi(v);
-        else if (a == "--pass") setup.passCars = std::atoi(v);
-        else if (a == "--freight") setup.freightCars = std::atoi(v);
-        else if (a == "--slope") setup.slope = std::atoi(v);
+        else if (simh::setupOption(a, v, setup)) continue;
         else if (a == "--frames") frames = std::atoi(v);
         else if (a == "--ms") ms = std::atoi(v);
         else if (a == "--every") every = std::atoi(v);
         else if (a == "--print") g_print = v;
         else if (optionArg(a, v, setup, assignments)) continue;
         else if (a == "--script") {
-            std::ifstream f(v);
-            if (!f) {
+            if (!simh::readScriptFile(v, scriptText)) {
                 std::fprintf(stderr, "simharness: cannot read %s\n", v);
                 return 1;
             }
-            std::stringstream ss;
-            ss << f.rdbuf();
-            scriptText = ss.str();
         } else return usage();
     }
     if (!simh::setupInRange(setup) || ms < 1 || ms > 36 || frames < 0) return usage();

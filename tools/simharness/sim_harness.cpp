@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -431,5 +432,33 @@ std::string describe(const std::string& what) {
 }
 
 int framesRun() { return g_frames; }
+
+bool setupFlag(const std::string& arg, GameSetup& setup) {
+    if (arg == "--west") setup.eastbound = false;
+    else if (arg == "--second") setup.secondTrain = true;
+    else return false;
+    return true;
+}
+
+bool setupOption(const std::string& arg, const char* value, GameSetup& setup) {
+    const int n = std::atoi(value);
+    if (arg == "--mode") setup.mode = n;
+    else if (arg == "--station") setup.station = n;
+    else if (arg == "--loco") setup.loco = n;
+    else if (arg == "--pass") setup.passCars = n;
+    else if (arg == "--freight") setup.freightCars = n;
+    else if (arg == "--slope") setup.slope = n;
+    else return false;
+    return true;
+}
+
+bool readScriptFile(const char* path, std::string& text) {
+    std::ifstream f(path);
+    if (!f) return false;
+    std::stringstream ss;
+    ss << f.rdbuf();
+    text = ss.str();
+    return true;
+}
 
 }  // namespace simh

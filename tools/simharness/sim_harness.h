@@ -30,6 +30,13 @@ struct GameSetup {
 bool setupInRange(const GameSetup& setup);
 inline constexpr int kMaxCarsTotal = 9;
 
+// The command-line options both tools share: the game's set-up (--mode, --station, --loco, --pass,
+// --freight, --slope) and its flags (--west, --second). False when `arg` is none of them.
+bool setupFlag(const std::string& arg, GameSetup& setup);
+bool setupOption(const std::string& arg, const char* value, GameSetup& setup);
+// The whole of a script file, or false with nothing read.
+bool readScriptFile(const char* path, std::string& text);
+
 // Sets one run-state value by name before the next frame: "name=value" for a single value of the
 // run state or of the simulation's own state (robotSpeedOpt=75, crashVehicle=12), "name[i]=value"
 // for an element of a one-dimensional array (trainRobot[2]=1). Returns false and sets `error` when
