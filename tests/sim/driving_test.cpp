@@ -11,12 +11,6 @@ namespace {
 // The default game at station 1: locomotive 1, tender 5, coaches 10-13, eastbound.
 void startDefault() { simh::newGame(simh::GameSetup{}); }
 
-void tap(int vk) {
-    simh::keyDown(vk);
-    simh::frame();
-    simh::keyUp(vk);
-}
-
 // Holds a regulator key until the regulator reaches `notch`.
 void regulatorTo(int notch) {
     const int vk = notch > trainThrottle[1] ? VK_RIGHT : VK_LEFT;
@@ -33,7 +27,7 @@ TEST(Driving, TheTrainTakesTheSwitchThePreferenceSays) {
     for (bool up : {true, false}) {
         SCOPED_TRACE(up ? "Up" : "Down");
         startDefault();
-        tap(up ? VK_UP : VK_DOWN);
+        simh::tap(up ? VK_UP : VK_DOWN);
         simh::frames(2);
         regulatorTo(5);
         for (int f = 0; f < 60 * 120 && vehPos[13] < 3900; ++f) simh::frame();
@@ -75,19 +69,9 @@ TEST(Driving, FullRegulatorFromRestSlips) {
 
 namespace {
 
-// A click with the pointer at world point (x, y): down for one frame, up the next.
-void clickAt(double x, double y) {
-    int sx, sy;
-    simh::worldToScreen(x, y, sx, sy);
-    simh::mouseTo(sx, sy);
-    simh::mouseDown(1);
-    simh::frame();
-    simh::mouseUp(1);
-    simh::frame();
-}
 
 // The joint between the last coach (13, west) and the one ahead of it (12).
-void clickLastJoint() { clickAt((vehEastX[13] + vehWestX[12]) / 2, (vehEastY[13] + vehWestY[12]) / 2); }
+void clickLastJoint() { simh::clickWorld((vehEastX[13] + vehWestX[12]) / 2, (vehEastY[13] + vehWestY[12]) / 2); }
 
 }  // namespace
 
@@ -95,7 +79,7 @@ void clickLastJoint() { clickAt((vehEastX[13] + vehWestX[12]) / 2, (vehEastY[13]
 // the rails, through every tunnel, and derails when the locomotive runs off the east end of track 1.
 TEST(Driving, RunsTheWholeLineThroughEveryTunnel) {
     startDefault();
-    tap(VK_SPACE);
+    simh::tap(VK_SPACE);
     regulatorTo(5);
     bool passed[8] = {};
     for (int f = 0; f < 60 * 1200 && crashVehicle == 0; ++f) {
@@ -120,7 +104,7 @@ TEST(Driving, ACoachUncoupledByMouseStaysAndCouplesAgain) {
     ASSERT_EQ(coupledWest[12], 0);
     EXPECT_EQ(vehTrain[13], 0);
 
-    tap(VK_SPACE);
+    simh::tap(VK_SPACE);
     regulatorTo(2);
     simh::frames(60 * 20);
     EXPECT_GT(vehWestX[12] - vehEastX[13], 50) << "the train has left the coach";
@@ -133,7 +117,7 @@ TEST(Driving, ACoachUncoupledByMouseStaysAndCouplesAgain) {
     ASSERT_EQ(bufferWest[12], 13) << "the train came back to the coach";
     regulatorTo(0);
     simh::frames(20);  // the regulator's lock-out would swallow the brake key
-    tap(VK_SPACE);
+    simh::tap(VK_SPACE);
     simh::frames(60 * 5);
     ASSERT_EQ(toInt(vehSpeed[12]), 0);
     clickLastJoint();
@@ -142,7 +126,7 @@ TEST(Driving, ACoachUncoupledByMouseStaysAndCouplesAgain) {
     EXPECT_EQ(vehTrain[13], 1);
 
     const float before = vehPos[13];
-    tap(VK_SPACE);
+    simh::tap(VK_SPACE);
     regulatorTo(2);
     simh::frames(60 * 20);
     EXPECT_GT(vehPos[13], before + 40) << "the coach came along";

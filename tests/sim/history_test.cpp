@@ -129,22 +129,12 @@ TEST_F(History, NothingIsRecordedWhileTheReplayRunsOrTheGameIsOver) {
     EXPECT_EQ(histIndex, 10);
 }
 
-namespace {
-
-void tap(int vk) {
-    simh::keyDown(vk);
-    simh::frame();
-    simh::keyUp(vk);
-}
-
-}  // namespace
-
 // On the built line: backing the default train off the west end of the track derails the last
 // coach; Enter replays the crash and play resumes from before it with every vehicle on the rails,
 // and the train can be driven again.
 TEST(CrashReplay, OffTheEndOfTheTrackAndBack) {
     simh::newGame(simh::GameSetup{});
-    tap(VK_SPACE);
+    simh::tap(VK_SPACE);
     simh::keyDown(VK_LEFT);
     simh::frames(40);
     simh::keyUp(VK_LEFT);
@@ -152,7 +142,7 @@ TEST(CrashReplay, OffTheEndOfTheTrackAndBack) {
     while (crashVehicle == 0 && f++ < 60 * 120) simh::frame();
     ASSERT_EQ(crashVehicle, 13);
     simh::frames(9);
-    tap(VK_RETURN);
+    simh::tap(VK_RETURN);
     ASSERT_EQ(replayRequest, 1);
     int wait = 10;
     while (replayMode == 0 && wait < 400) {
@@ -189,7 +179,7 @@ TEST(CrashReplay, TheScoredGameStandsStillDuringTheReplay) {
     simh::GameSetup s;
     s.mode = kModeMailTrain;
     simh::newGame(s);
-    tap(VK_SPACE);
+    simh::tap(VK_SPACE);
     simh::keyDown(VK_LEFT);
     simh::frames(40);
     simh::keyUp(VK_LEFT);
@@ -198,10 +188,10 @@ TEST(CrashReplay, TheScoredGameStandsStillDuringTheReplay) {
     ASSERT_EQ(mailCarMoving, 1);
     const int before = score;
     simh::frames(20);
-    tap(VK_RETURN);
+    simh::tap(VK_RETURN);
     EXPECT_EQ(score, before - 40);
     simh::frames(30);
-    tap(VK_RETURN);
+    simh::tap(VK_RETURN);
     EXPECT_EQ(score, before - 40) << "waiting for the replay costs nothing more";
     for (int f = 0; replayMode == 0 && f < 400; ++f) simh::frame();
     ASSERT_EQ(replayMode, 1);

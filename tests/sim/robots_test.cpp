@@ -240,16 +240,6 @@ TEST_F(Express, ACrashHoldsItBackAndRemovesItIfItMoves) {
     EXPECT_FLOAT_EQ(vehPos[4], 27620);
 }
 
-namespace {
-
-void tap(int vk) {
-    simh::keyDown(vk);
-    simh::frame();
-    simh::keyUp(vk);
-}
-
-}  // namespace
-
 // In PLAY with a second train, the robot train waits out its countdown until the player is under
 // way, runs toward the middle and on to the far end at about the cruising speed, brakes and stops
 // there, and is handed back to the countdown. The player takes the upper track at the first loop
@@ -267,9 +257,9 @@ TEST(RobotTrain, RunsFromItsCountdownToTheTerminalAndStops) {
         ASSERT_NE(robotTimer, 0) << "the placement set the countdown";
         const int way = sgn(double(robotTimer) * vehDir[R]);
 
-        tap(VK_UP);
+        simh::tap(VK_UP);
         simh::frames(2);
-        tap(VK_SPACE);
+        simh::tap(VK_SPACE);
         simh::frames(14);
         simh::keyDown(VK_RIGHT);
         simh::frames(36);
@@ -279,7 +269,7 @@ TEST(RobotTrain, RunsFromItsCountdownToTheTerminalAndStops) {
         int cruiseFrames = 0;
         for (int f = 0; f < 60 * 900 && !stopped && crashVehicle == 0; ++f) {
             if (!parked && vehTrack[1] == 2 && vehPos[1] > 4000) {
-                tap(VK_SPACE);  // brake on, regulator shut
+                simh::tap(VK_SPACE);  // brake on, regulator shut
                 parked = true;
             }
             simh::frame();
@@ -311,9 +301,9 @@ TEST(RobotTrain, RunsFromItsCountdownToTheTerminalAndStops) {
 // is held instead of running away.
 TEST(RobotTrain, RKeyDrivesThePlayersTrainAtTheCruisingSpeed) {
     simh::newGame(simh::GameSetup{});
-    tap(VK_SPACE);
+    simh::tap(VK_SPACE);
     simh::frames(240);  // the couplers settle and the train stands
-    tap('R');
+    simh::tap('R');
     EXPECT_EQ(trainRobot[1], 1);
     EXPECT_EQ(trainThrottle[1], 10);
     double lo = 1e9, hi = -1e9;

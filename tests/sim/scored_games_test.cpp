@@ -23,9 +23,7 @@ struct Driver {
     int now() const { return simh::framesRun(); }
     void tap(int vk, const char* name) {
         script << now() << " tap " << name << "\n";
-        simh::keyDown(vk);
-        simh::frame();
-        simh::keyUp(vk);
+        simh::tap(vk);
         simh::frames(14);  // past the keys' lock-out
     }
     void regulatorTo(int notch) {
@@ -55,13 +53,7 @@ struct Driver {
         const double x = std::round((vehEastX[west] + vehWestX[east]) / 2);
         const double y = std::round((vehEastY[west] + vehWestY[east]) / 2);
         script << now() << " wclick " << x << " " << y << "\n";
-        int sx, sy;
-        simh::worldToScreen(x, y, sx, sy);
-        simh::mouseTo(sx, sy);
-        simh::mouseDown(1);
-        simh::frame();
-        simh::mouseUp(1);
-        simh::frame();
+        simh::clickWorld(x, y);
     }
 };
 

@@ -461,4 +461,20 @@ bool readScriptFile(const char* path, std::string& text) {
     return true;
 }
 
+void tap(int vk) {
+    keyDown(vk);
+    frame();
+    keyUp(vk);
+}
+
+void clickWorld(double x, double y) {
+    int sx, sy;
+    worldToScreen(x, y, sx, sy);
+    mouseTo(sx, sy);
+    mouseDown(1);
+    frame();
+    mouseUp(1);
+    frame();
+}
+
 }  // namespace simh

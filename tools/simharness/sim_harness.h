@@ -66,6 +66,10 @@ void mouseDown(int button);
 void mouseUp(int button);
 // The screen pixel over world point (x, y) with the current view (the inverse of the pointer's map).
 void worldToScreen(double x, double y, int& sx, int& sy);
+// A key pressed for one frame and released before the next.
+void tap(int vk);
+// A click of the left button with the pointer at world point (x, y): down for one frame, up the next.
+void clickWorld(double x, double y);
 
 // A script: one event per line, "<frame> <verb> <args>", verbs: down KEY, up KEY, tap KEY (down
 // at the frame, up at the next), mouse X Y, mousedown B, mouseup B, click B (down, up next frame).
