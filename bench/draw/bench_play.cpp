@@ -5,7 +5,11 @@
 //
 // With --shot FILE it draws a scene and writes it as a PNG instead (for looking at the play screen):
 //   --size WxH  --time DEG (0 noon, 180 midnight)  --east DX (move the current train DX units along
-//   the line first)  --frames N  --throttle -10..10  --snow A  --rain B (all along the line)  --offscreen
+//   the line first)  --frames N  --throttle -10..10  --snow A  --rain B (all along the line)  --smoke
+//   --offscreen
+//
+// The ratio scenes run with the locomotive smoke off, so that the figure is the close-up view's own
+// (the smoke is drawn in both views); one scene has it on.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,10 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-
-#include <linux/perf_event.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -50,33 +50,6 @@ struct Scene {
 };
 
 bool assetsLoaded = false;
-
-// Instructions retired by this thread (0 when the kernel does not let us count them). With
-// LP_NUM_THREADS=0 the software rasteriser works on this thread, so the count measures the work of a
-// frame whatever else runs on the machine.
-class InstructionCounter {
-public:
-    InstructionCounter() {
-        perf_event_attr a{};
-        a.type = PERF_TYPE_HARDWARE;
-        a.size = sizeof a;
-        a.config = PERF_COUNT_HW_INSTRUCTIONS;
-        a.exclude_kernel = 1;
-        a.exclude_hv = 1;
-        fd_ = int(syscall(SYS_perf_event_open, &a, 0, -1, -1, 0));
-    }
-    ~InstructionCounter() {
-        if (fd_ >= 0) close(fd_);
-    }
-    double read() const {
-        uint64_t n = 0;
-        if (fd_ < 0 || ::read(fd_, &n, sizeof n) != sizeof n) return 0;
-        return double(n);
-    }
-
-private:
-    int fd_ = -1;
-};
 
 double threadSeconds() {
     timespec t{};
@@ -147,11 +120,12 @@ int shoot(const char* path, const Scene& s) {
     return 0;
 }
 
-void frameRatio(benchmark::State& state, int timeOfDayDeg, int snow, int rain) {
+void frameRatio(benchmark::State& state, int timeOfDayDeg, int snow, int rain, bool smoke = false) {
     Scene s;
     s.time = timeOfDayDeg;
     s.snow = snow;
     s.rain = rain;
+    s.smoke = smoke;
     if (!openScene(s) || GraphicsDriver() != DRIVER_OPENGL) {
         state.SkipWithError("OpenGL cannot open at 1920x1080 (no display?)");
         EndGraphics();
@@ -163,28 +137,22 @@ void frameRatio(benchmark::State& state, int timeOfDayDeg, int snow, int rain) {
         playFrame(true);
         ActiveDrawDriver()->Finish();
     }
-    std::vector<double> with, without, withCpu, withoutCpu, withInstr, withoutInstr;
-    InstructionCounter instructions;
+    std::vector<double> with, without, withCpu, withoutCpu;
     for (auto _ : state) {
-        const double i0 = instructions.read();
         const double c0 = threadSeconds();
         auto t0 = std::chrono::steady_clock::now();
         playFrame(true);
         ActiveDrawDriver()->Finish();
         const double c1 = threadSeconds();
-        const double i1 = instructions.read();
         auto t1 = std::chrono::steady_clock::now();
         playFrame(false);
         ActiveDrawDriver()->Finish();
         const double c2 = threadSeconds();
-        const double i2 = instructions.read();
         auto t2 = std::chrono::steady_clock::now();
         with.push_back(std::chrono::duration<double>(t1 - t0).count());
         without.push_back(std::chrono::duration<double>(t2 - t1).count());
         withCpu.push_back(c1 - c0);
         withoutCpu.push_back(c2 - c1);
-        withInstr.push_back(i1 - i0);
-        withoutInstr.push_back(i2 - i1);
     }
     // Medians: a burst of other work on the machine spoils a few frames, not the figure.
     auto median = [](std::vector<double> v) {
@@ -206,7 +174,6 @@ void frameRatio(benchmark::State& state, int timeOfDayDeg, int snow, int rain) {
     state.counters["cpu_ratio"] = median(ratios);
     state.counters["with_cpu_ms"] = median(withCpu) * 1e3;
     state.counters["without_cpu_ms"] = median(withoutCpu) * 1e3;
-    if (median(withoutInstr) > 0) state.counters["instr_ratio"] = median(withInstr) / median(withoutInstr);
     EndGraphics();
 }
 
@@ -215,6 +182,7 @@ void BM_PlayFrameCloseUpOverNoneDay(benchmark::State& state) { frameRatio(state,
 void BM_PlayFrameCloseUpOverNoneNight(benchmark::State& state) { frameRatio(state, 180, 0, 0); }
 void BM_PlayFrameCloseUpOverNoneSnow(benchmark::State& state) { frameRatio(state, 0, 88, 0); }
 void BM_PlayFrameCloseUpOverNoneRain(benchmark::State& state) { frameRatio(state, 0, 0, 76); }
+void BM_PlayFrameCloseUpOverNoneDaySmoke(benchmark::State& state) { frameRatio(state, 0, 0, 0, true); }
 
 }  // namespace
 
@@ -222,6 +190,7 @@ BENCHMARK(BM_PlayFrameCloseUpOverNoneDay)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_PlayFrameCloseUpOverNoneNight)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_PlayFrameCloseUpOverNoneSnow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_PlayFrameCloseUpOverNoneRain)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_PlayFrameCloseUpOverNoneDaySmoke)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 int main(int argc, char** argv) {
     const char* shot = nullptr;
