@@ -15,6 +15,7 @@
 #include "platform/systime.h"
 #include "screen/camera.h"
 #include "screen/close_up_local.h"
+#include "screen/game_rules.h"
 #include "screen/world_view.h"
 #include "sim/play_controls.h"
 #include "sim/steam_engine.h"
@@ -552,6 +553,52 @@ TEST_F(CloseUp, TrackEndsAreFoundAndClearedOnTab) {
     handlePlayControls();
     EXPECT_EQ(trackEndEast, 0);
     EXPECT_EQ(trackEndWest, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The mail car's door slides open one unit a drawn frame while a stop is served, holds at 2 seconds
+// left, closes at 1 and snaps shut when the countdown ends.
+TEST_F(CloseUp, MailDoorFollowsTheStopCountdown) {
+    place(70, kFocusX, 1, 1);
+    focusVehicle = 70;
+    mailDoorOfs = 0;
+    struct Step {
+        int countdown, frames, door;
+    } steps[] = {{5, 10, 10}, {4, 40, 42}, {2, 5, 42}, {1, 12, 30}, {2, 3, 30}, {0, 1, 0}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.countdown);
+        mailStopCountdown = Byte(s.countdown);
+        for (int f = 0; f < s.frames; ++f) drawCloseUpView();
+        EXPECT_EQ(mailDoorOfs, s.door);
+    }
+    // Out of the view the door keeps its place.
+    mailStopCountdown = 5;
+    drawCloseUpView();
+    vehPos[70] = 0;
+    for (int f = 0; f < 5; ++f) drawCloseUpView();
+    EXPECT_EQ(mailDoorOfs, 1);
+    mailStopCountdown = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Below a grey of 121 the cab glows through its window; at 121 it does not.
+TEST_F(CloseUp, CabLightComesOnBelowGrey121) {
+    vehConsistOfs[1] = 0;
+    for (int g : {121, 120, 60}) {
+        SCOPED_TRACE(g);
+        lightLevel = toFloat((g + 0.5) / 255);
+        clear();
+        drawCloseUpView();
+        const RGB cab = at(-169 + 59 / 2.0, -135 + 34 / 2.0);
+        if (g < 121) EXPECT_RGB_NEAR(cab, g, g, g, 0, "lit cab");
+        else EXPECT_RGB_NEAR(cab, 0, 0, 0, 0, "dark cab");
+    }
 }
 
 }  // namespace
