@@ -118,6 +118,30 @@ TEST(AssetFiles, FeaturesLieWhereTheDrawingExpectsThem) {
     }
 }
 
+// Where a picture shows sky or open air the game must see through it: no stray speckle or paint
+// may survive the mask there, or it floats in the close-up view as dark dots; below the rail the
+// close-up's own track bed is drawn, not quite opaque, and a ground of the picture's would show
+// through it as a patch.
+TEST(AssetFiles, OpenAirAroundSceneryIsClear) {
+    struct Region { const char* file; int x0, y0, x1, y1; const char* what; };
+    const Region regions[] = {
+        {"Grafix/Portal8.png", 250, 30, 411, 150, "sky right of the hilltop"},
+        {"Grafix/Portal8.png", 140, 30, 250, 60, "sky over the upper slope"},
+        {"Grafix/Portal8.png", 60, 324, 411, 384, "below the rail, where the track bed lies over it"},
+        {"Grafix/Fueling.png", 260, 0, 512, 100, "sky over the coal bunker"},
+        {"Grafix/Fueling.png", 0, 404, 512, 512, "below the rail, where the track bed lies over it"},
+        {"Grafix/BrickWall.png", 0, 0, 1024, 120, "above the wall"},
+    };
+    for (const Region& r : regions) {
+        SCOPED_TRACE(std::string(r.file) + ": " + r.what);
+        Pixmap pm = decodePicture(r.file);
+        long seen = 0;
+        for (int y = r.y0; y < r.y1; y++)
+            for (int x = r.x0; x < r.x1; x++) seen += opaqueAfterMask(pm.at(x, y));
+        EXPECT_EQ(seen, 0);
+    }
+}
+
 class LineAssets : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
