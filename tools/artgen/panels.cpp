@@ -67,7 +67,7 @@ const KeyRow kView[] = {
 };
 const KeyRow kGame[] = {
     {"Enter", "replay the crash, after a crash"},
-    {"H or F1", "this help page"},
+    {"H or F1", "open / close the help page"},
     {"Esc", "back to the title screen"},
 };
 
@@ -314,25 +314,26 @@ void helpText() {
       "stand still and press F to refuel: each press adds a fifth of each supply.");
     head("Dispatcher");
     p("Lettered cars stand about the line. Each letter belongs to a spot marked with the same letter. Bring each "
-      "lettered car to its spot, or to one of the two end zones, and leave it there uncoupled: every delivery "
-      "scores 20 points.");
+      "lettered car to its spot, or to the end zone at the far end of the line, and leave it there uncoupled: "
+      "every delivery scores 20 points.");
     p("Coupling or uncoupling a lettered car scores +10 or -10. Refuelling with F costs 20 points, and asking for "
       "a crash replay costs 40. The robot driver refuses to drive a train that holds lettered cars.");
-    p("The game is complete when the last lettered car has been delivered; the completion banner shows your score "
-      "and the high score.");
+    p("The game is complete when a lettered car is left in the end zone with no other lettered car within 2400 "
+      "feet of it; the completion banner shows your score and the high score.");
     head("MailTrain");
-    p("The mail car must halt at each of the eight mail stops in turn. Stop with the mail car inside the frame of "
-      "the stop and stand, at under 2 feet a second, for five seconds: the bell rings while the mail is loaded. "
-      "Each stop scores 30 points.");
-    p("A time bonus runs down as the mail car travels; whatever is left is added at each stop. Behind you runs the "
-      "Phantom Express: it leaves some time after you and never stops. Keep ahead of it.");
+    p("The mail car calls at the mail stops along the line; the last one, at the far end, completes the game. Stop "
+      "with the mail car inside the frame of the stop and stand, at under 2 feet a second, for five seconds: the "
+      "bell rings while the mail is loaded. Each stop scores 30 points.");
+    p("The schedule bonus grows with the distance the mail car runs and falls by one every second; what is left "
+      "is added, in whole tens, at the last stop. The Phantom Express appears at one end of the main line, runs "
+      "it under its robot driver and vanishes at the other; its first run comes toward you.");
     head("Turntables and roundhouses");
     p("At each end of the line a turntable turns locomotives round and sends them into the roundhouse stalls. "
       "Drive onto the deck, stop in the middle and press T or Shift+T. The deck stops when it lines up with a "
       "stall track; past half a turn the locomotive faces the other way.");
     head("Crashes and the replay");
-    p("A derailment or collision is a crash: every train brakes to a stand. Press Enter to watch the replay of the "
-      "last seconds before it, or Esc to return to the title screen.");
+    p("A derailment or collision is a crash: every train brakes to a stand. Press Enter to watch the last seconds "
+      "run backwards and play on from just before the crash, or Esc to return to the title screen.");
     head("Night and weather");
     p("With the day-and-night option on, the day passes as you play; C moves the time of day on. At night the "
       "stations, lamps and head lamps light up; L switches your lantern. Rain and snow come and go along the line: "
