@@ -294,3 +294,50 @@ TEST_F(WorldViewTest, NightLightsAndLantern) {
 }
 
 }  // namespace
+
+namespace {
+
+// The smoke and dust passes of the world view: smoke from a locomotive in view with its fire lit, the
+// option on and no crash; dust around every derailed vehicle in view.
+TEST_F(WorldViewTest, SmokeAndDustByRunState) {
+    static Image* puff = solidImage(32, 32, 1, white);
+    static Image* disc = solidImage(64, 64, 1, white);
+    Image* savedPuff = imgSmoke2aa;
+    Image* savedDisc = sprGreyDisc;
+    imgSmoke2aa = puff;
+    sprGreyDisc = disc;
+    vehPos[1] = 10100;
+    vehY[1] = 176;
+    vehDir[1] = 1;
+    vehTrack[1] = 1;
+    const double chimney = 10100 + vehHalfLen[1] - 6;
+    for (int c = 0; c < 256; ++c) {  // standing: every puff where the chimney is
+        histPos[1][c] = vehPos[1];
+        histY[1][c] = 176;
+    }
+    vehPos[12] = 9900;
+    vehY[12] = 100;
+    vehDir[12] = 1;
+    struct Case { const char* name; Byte supplied, option, crash, coachOnRails; bool smoke, dust; } cases[] = {
+        {"fire lit", 1, 1, 0, 1, true, false},
+        {"fire out", 0, 1, 0, 1, false, false},
+        {"smoke option off", 1, 0, 0, 1, false, false},
+        {"a coach derailed: the crash", 1, 1, 12, 0, false, true},
+        {"a coach off the rails, no crash recorded", 1, 1, 0, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        trainSupplied[1] = c.supplied;
+        optLocoSmoke = c.option;
+        crashVehicle = c.crash;
+        vehOnRails[12] = c.coachOnRails;
+        Cls();
+        drawWorldView();
+        EXPECT_EQ(at(chimney, 176.5).r > kFront.r + 20, c.smoke) << c.name << ": smoke over the chimney";
+        const double end = 9900 + vehHalfLen[12];
+        EXPECT_EQ(at(end, 100).r > kFront.r + 20, c.dust) << c.name << ": dust at the coach's end";
+    }
+    imgSmoke2aa = savedPuff;
+    sprGreyDisc = savedDisc;
+}
+
+}  // namespace
