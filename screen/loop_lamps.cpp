@@ -27,7 +27,9 @@ void updateLoopLamps() {
             for (int j = 1; j <= 4; ++j)
                 if (holdsMainLine(j, i, i + 1)) switchState[i] = switchState[i + 1] = 1;
         }
-        if (std::abs(vx - switchX[i]) < kLampRange) {
+        // Past the last recorded marker the entries are 0: no marker stands there to light.
+        const bool recorded = i == 0 || switchX[i] != 0;
+        if (recorded && std::abs(vx - switchX[i]) < kLampRange) {
             SetRotation(switchRot[i]);
             SetScale(0.1, 0.05);
             SetBlend(LIGHTBLEND);

@@ -117,6 +117,12 @@ TEST_F(LoopLampsTest, LampsDrawnByColourAndReach) {
     Cls();
     updateLoopLamps();
     EXPECT_RGB_NEAR(at(12000 - 10, 150), 0, 0.875 * 160, 0, 2, "green lamp once in range");
+    // The empty entries after the last marker light nothing at the line's west end.
+    viewTrainPos = 600;
+    viewOffsetX = 0;
+    Cls();
+    updateLoopLamps();
+    for (double y : {2.0, 10.0, 20.0}) EXPECT_RGB_NEAR(at(0, y), 0, 0, 0, 0, "no marker at x 0");
     // What the lamps leave for the passes after them.
     int r, g, b;
     GetColor(r, g, b);
