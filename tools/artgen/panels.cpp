@@ -44,7 +44,7 @@ double para(cairo_t* cr, const std::string& s, double x, double y, double width,
 struct KeyRow { const char* keys; const char* what; };
 
 const KeyRow kDriving[] = {
-    {"Right / Left", "open / close the regulator (throttle -10 to +10); both together: 0"},
+    {"Right / Left", "regulator a step east / west (throttle -10 to +10); both together: 0"},
     {"Space", "brake on / off (also switches the robot driver off)"},
     {"S", "sander on / off"},
     {"P / Shift+P", "boiler pressure setting +10 / -10 (70 to 150)"},
@@ -298,9 +298,10 @@ void helpText() {
     p("Where tracks divide, the switch preference (Up and Down arrows) decides which way your train goes: Up takes "
       "the track toward the top of the screen, Down the one toward the bottom.");
     head("Playing");
-    p("In the PLAY game you drive freely. Open the regulator with the Right arrow, close it with the Left arrow; "
-      "past zero it works in reverse. Space puts the brake on and off. Watch the speed: too fast on a bend and the "
-      "train leaves the rails. The speed box turns red as a warning.");
+    p("In the PLAY game you drive freely. The Right arrow moves the regulator a step toward the east (the right of "
+      "the screen), the Left arrow toward the west, whichever way the locomotive faces: the throttle box is green "
+      "while it drives the locomotive forward, red in reverse. Space puts the brake on and off. Watch the speed: "
+      "too fast on a bend and the train leaves the rails. The speed box turns red as a warning.");
     p("A second train may run on the line under a robot driver. Tab changes which train you control. R gives your "
       "own train to the robot driver, and Space takes it back.");
     head("Steam, water, coal and sand");
