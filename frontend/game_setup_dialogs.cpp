@@ -6,7 +6,6 @@
 #include "core/run_state.h"
 #include "core/screens.h"
 #include "core/settings_file.h"
-#include "core/startup.h"
 #include "frontend/setup_controls.h"
 #include "platform/platform.h"
 
@@ -243,17 +242,11 @@ const GameSetupGadgets& openDispatcherSetupDialog() { return openGameSetupDialog
 const GameSetupGadgets& openMailTrainSetupDialog() { return openGameSetupDialog(kModeMailTrain); }
 
 bool handleGameSetupEvent(int id, Gadget* source) {
-    if (!g.window) return true;
-    if (id == EVENT_APPTERMINATE) quitProgram();
-    if (id == EVENT_WINDOWCLOSE && source == g.window) {
-        leave();  // the block keeps what was chosen; nothing is copied or written
-        return true;
+    switch (routeSetupEvent(id, source, g.window, g.timer, leave, tick)) {
+        case kSetupEventLeft: return true;
+        case kSetupEventHandled: return false;
+        case kSetupEventControl: break;
     }
-    if (id == EVENT_TIMERTICK && EventTimer() == g.timer) {
-        tick();
-        return false;
-    }
-    if (id != EVENT_GADGETACTION || source == nullptr) return false;
 
     if (int s = radioIndex(g.stations, 1, kStationCount, source); s >= 0) block->station = toByte(s);
     terminalRule();

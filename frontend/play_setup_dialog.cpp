@@ -5,7 +5,6 @@
 #include "core/run_state.h"
 #include "core/screens.h"
 #include "core/settings_file.h"
-#include "core/startup.h"
 #include "frontend/setup_controls.h"
 #include "platform/platform.h"
 
@@ -193,17 +192,11 @@ const PlaySetupGadgets& openPlaySetupDialog() {
 }
 
 bool handlePlaySetupEvent(int id, Gadget* source) {
-    if (!g.window) return true;
-    if (id == EVENT_APPTERMINATE) quitProgram();
-    if (id == EVENT_WINDOWCLOSE && source == g.window) {
-        leave();  // the block keeps what was chosen; nothing is copied or written
-        return true;
+    switch (routeSetupEvent(id, source, g.window, g.timer, leave, tick)) {
+        case kSetupEventLeft: return true;
+        case kSetupEventHandled: return false;
+        case kSetupEventControl: break;
     }
-    if (id == EVENT_TIMERTICK && EventTimer() == g.timer) {
-        tick();
-        return false;
-    }
-    if (id != EVENT_GADGETACTION || source == nullptr) return false;
 
     // A click only records the choice; the next tick applies the station and car rules.
     if (int s = radioIndex(g.stations, 1, kStationCount, source); s >= 0) b.station = toByte(s);

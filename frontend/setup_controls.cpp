@@ -1,5 +1,6 @@
 #include "frontend/setup_controls.h"
 
+#include "core/startup.h"
 #include "platform/platform.h"
 
 const char* const kStationCaptions[kStationCount + 1] = {
@@ -54,4 +55,19 @@ int radioIndex(Gadget* const* row, int first, int last, const Gadget* source) {
     for (int i = first; i <= last; ++i)
         if (row[i] == source) return i;
     return -1;
+}
+
+SetupEventRoute routeSetupEvent(int id, Gadget* source, Gadget* window, GuiTimer* timer, void (*leave)(), void (*tick)()) {
+    if (!window) return kSetupEventLeft;
+    if (id == EVENT_APPTERMINATE) quitProgram();
+    if (id == EVENT_WINDOWCLOSE && source == window) {
+        leave();  // the block keeps what was chosen; nothing is copied or written
+        return kSetupEventLeft;
+    }
+    if (id == EVENT_TIMERTICK && EventTimer() == timer) {
+        tick();
+        return kSetupEventHandled;
+    }
+    if (id != EVENT_GADGETACTION || source == nullptr) return kSetupEventHandled;
+    return kSetupEventControl;
 }

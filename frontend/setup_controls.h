@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 
 struct Gadget;
+struct GuiTimer;
 
 inline constexpr int kStationCount = 8;
 // Indexed by StationIndex 1-8 and by locomotive VehicleSlot 1-3; element 0 is unused.
@@ -29,3 +30,13 @@ void setupHistoryNotes(Gadget* window);
 void showRadioRow(Gadget* const* row, int first, int last, int value);
 // The radio of row[first..last] that is source, or -1.
 int radioIndex(Gadget* const* row, int first, int last, const Gadget* source);
+
+// The events every set-up dialog answers alike, before its own controls look at one: a termination
+// ends the program at once, writing nothing; the close box leaves with the block as chosen; a tick
+// of the dialog's timer applies its rules.
+enum SetupEventRoute {
+    kSetupEventLeft,     // the dialog is gone: the screen is finished
+    kSetupEventHandled,  // nothing more to do with this event
+    kSetupEventControl,  // a control's action: the dialog's own handler takes it
+};
+SetupEventRoute routeSetupEvent(int id, Gadget* source, Gadget* window, GuiTimer* timer, void (*leave)(), void (*tick)());
