@@ -38,6 +38,8 @@ double worldViewHeightPx() { return 0.9375 * zh(); }
 double worldZoom() { return worldViewHeightPx() / kPlanHeight; }
 double viewX() { return double(viewTrainPos) + double(viewOffsetX); }
 
+double viewRelative(double x) { return x - viewX(); }
+
 ViewRect worldViewRect() { return {0, 0, screenWidth, toInt(worldViewHeightPx())}; }
 
 ViewRect dataBarRect() {

@@ -10,6 +10,7 @@ ViewRect closeUpRect();       // the consist from the side; reaches below the sc
 double worldViewHeightPx();   // zh * 0.9375 before truncation
 double worldZoom();           // world units to pixels: the 352-unit plan fills the world view
 double viewX();               // world x at the middle of the world view
+double viewRelative(double x); // world x as the world view's drawing takes it (the focus sits at the middle)
 
 // Once per frame while no replay runs, after the dynamics and before any drawing.
 void updateCamera();

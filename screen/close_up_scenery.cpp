@@ -11,6 +11,7 @@
 #include "platform/systime.h"
 #include "screen/camera.h"
 #include "screen/close_up_local.h"
+#include "screen/draw_helpers.h"
 #include "screen/play_state.h"
 #include "sim/track_lookup.h"
 
@@ -28,10 +29,6 @@ constexpr int kFlakesPerIntensity = 13;
 constexpr int kWestRoundhouse = 2342, kEastRoundhouse = 28390;
 constexpr double kNearRoundhouse = 200;
 
-void grey(int g) { SetColor(g, g, g); }
-void drawImg(Image* img, double x, double y, int frame = 0) {
-    if (img) DrawImage(img, x, y, frame);
-}
 int focusTrack() { return vehTrack[closeUp.focus]; }
 double W() { return screenWidth; }
 

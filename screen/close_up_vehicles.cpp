@@ -6,6 +6,7 @@
 #include "core/assets.h"
 #include "platform/draw.h"
 #include "screen/close_up_local.h"
+#include "screen/draw_helpers.h"
 #include "screen/effects.h"
 #include "screen/game_rules.h"
 #include "screen/play_state.h"
@@ -50,10 +51,6 @@ const LocoGear kGear[5] = {
      22, -35, 77, -173, 79, -185},
 };
 
-void grey(int g) { SetColor(g, g, g); }
-void drawImg(Image* img, double x, double y, int frame = 0) {
-    if (img) DrawImage(img, x, y, frame);
-}
 
 // The side picture of each slot's kind.
 int carSideSlot(int v) {

@@ -8,6 +8,7 @@
 #include "platform/audio.h"
 #include "platform/draw.h"
 #include "screen/camera.h"
+#include "screen/draw_helpers.h"
 #include "screen/play_state.h"
 #include "sim/coupling.h"
 #include "sim/track_lookup.h"
@@ -37,9 +38,6 @@ BarRGB supplyColour(int pct, double redF) {
     return green(0.875);
 }
 
-void drawImg(Image* img, double x, double y, int frame = 0) {
-    if (img) DrawImage(img, x, y, frame);
-}
 
 double speedMph() { return double(vehSpeed[currentTrain]) * kMphPerFtS * vehDir[currentTrain]; }
 

@@ -6,8 +6,11 @@
 #include "core/run_state.h"
 #include "platform/draw.h"
 #include "platform/systime.h"
+#include "screen/camera.h"
+#include "screen/draw_helpers.h"
 #include "sim/sim_state.h"
 #include "sim/smoke.h"
+#include "sim/track_lookup.h"
 
 namespace {
 constexpr int kPuffs = 256;        // one per history column
@@ -23,11 +26,6 @@ Float sprayX[kTrains][kSprayParticles], sprayY[kTrains][kSprayParticles];
 Float sprayVX[kTrains][kSprayParticles], sprayVY[kTrains][kSprayParticles];
 Byte sprayHead[kTrains];
 
-void grey(int level) { SetColor(level, level, level); }
-void drawImg(Image* img, double x, double y) {
-    if (img) DrawImage(img, x, y, 0);
-}
-int sgn(double x) { return (x > 0) - (x < 0); }
 
 // Thinner at a stand, where the draught is weak: 0.136 standing, 0.5 at 16 ft/s, 0.77 at 60.
 double draughtFactor(int k) { return 1 - 19 / (std::fabs(vehSpeed[k]) + 22); }
@@ -35,7 +33,7 @@ double draughtFactor(int k) { return 1 - 19 / (std::fabs(vehSpeed[k]) + 22); }
 
 void drawSmokeWorld(int k) {
     const double h = vehHalfLen[k] - 6;
-    SetOrigin(vehPos[k] + h * CosDeg(vehAngle[k]) * vehDir[k] - viewTrainPos - viewOffsetX,
+    SetOrigin(viewRelative(vehPos[k] + h * CosDeg(vehAngle[k]) * vehDir[k]),
               vehY[k] + h * SinDeg(vehAngle[k]) * vehDir[k] + 0.5);
     const double draught = draughtFactor(k);
     // Oldest first, so the newer puffs lie on top.
@@ -50,7 +48,7 @@ void drawSmokeWorld(int k) {
 
 void drawDustCloudWorld(int k) {
     SetBlend(ALPHABLEND);
-    SetOrigin(vehPos[k] - viewTrainPos - viewOffsetX, vehY[k]);
+    SetOrigin(viewRelative(vehPos[k]), vehY[k]);
     grey(lightByte);
     const double ex = vehHalfLen[k] * CosDeg(vehAngle[k]), ey = vehHalfLen[k] * SinDeg(vehAngle[k]);
     // Eight discs at each end, the later ones larger and fainter.

@@ -7,6 +7,7 @@
 #include "core/assets.h"
 #include "platform/draw.h"
 #include "screen/camera.h"
+#include "screen/draw_helpers.h"
 #include "screen/play_state.h"
 #include "sim/track_lookup.h"
 
@@ -114,9 +115,6 @@ void updateMailBonus() {
         mailBonus = toFloat(double(mailBonus) + double(bonusRate) * speed - double(frameDt));
 }
 
-// x handed to the drawing layer for world x, with the world camera's focus at the view's middle.
-double viewRelative(double x) { return x - viewX(); }
-
 void drawFrameAt(Image* img, int o, bool rotated) {
     if (!img) return;
     if (rotated) SetRotation(toInt(vehAngle[o]));
@@ -124,7 +122,6 @@ void drawFrameAt(Image* img, int o, bool rotated) {
     SetRotation(0);
 }
 
-void grey(int level) { SetColor(level, level, level); }
 }  // namespace
 
 void runDispatcherRules() {

@@ -8,6 +8,7 @@
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "screen/camera.h"
+#include "screen/draw_helpers.h"
 #include "screen/effects.h"
 #include "screen/game_rules.h"
 #include "screen/loop_lamps.h"
@@ -39,10 +40,6 @@ constexpr Spot kLitStations[] = {
 bool visible[88];
 double vx = 0;  // world x at the middle of the view, for this frame
 
-void grey(int level) { SetColor(level, level, level); }
-void drawImg(Image* img, double x, double y, int frame = 0) {
-    if (img) DrawImage(img, x, y, frame);
-}
 // World x to the x handed to the drawing layer (the camera's focus sits at the middle).
 double wx(double x) { return x - vx; }
 
