@@ -29,9 +29,6 @@ constexpr double kExpressWestEntry = 3140, kExpressEastEntry = 27620;
 constexpr double kWatchWest = 3100, kWatchEast = 27660;  // a player's locomotive here holds the entry
 constexpr float kExpressEntrySpeed = 14;
 
-// A locomotive's train, guarded: a locomotive that derailed belongs to train 0.
-int trainOf(int k) { return vehTrain[k] < kTrains ? vehTrain[k] : 0; }
-
 void removeExpress() {
     for (int k : kExpress) {
         vehPos[k] = 0;
@@ -80,7 +77,7 @@ void placeExpress(int d, double x) {
 }  // namespace
 
 void driveRobotTrain(int k) {
-    const int t = trainOf(k);
+    const int t = vehTrain[k];
     const double E = vehPos[trainEastEnd[t]], W = vehPos[trainWestEnd[t]];
     const double v = vehSpeed[k];
     Byte& B = trainBrake[t];
@@ -131,7 +128,7 @@ void scheduleRobotStart() {
 void dispatchRobotTrain() {
     const int R = robotLoco;
     if (R < 1 || R > 3) return;  // no robot train in this game
-    const int t = trainOf(R);
+    const int t = vehTrain[R];
 
     if (robotTimer == 0 && toInt(vehSpeed[R]) == 0 &&
         (vehPos[trainWestEnd[t]] < kWestTerminal || vehPos[trainEastEnd[t]] > kEastTerminal))
