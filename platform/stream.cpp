@@ -370,7 +370,7 @@ const char* nonRegularKind(mode_t mode) {
 PlainFileRead ReadPlainFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out) {
     out.clear();
     PlainFileRead r;
-    auto unreadable = [&](int e) {
+    auto cannotRead = [&](int e) {
         r.result = e == ENOENT || e == ENOTDIR ? PLAIN_MISSING : PLAIN_UNREADABLE;
         r.error = r.result == PLAIN_UNREADABLE ? e : 0;
         return r;
@@ -380,19 +380,19 @@ PlainFileRead ReadPlainFile(const std::string& path, size_t maxBytes, std::vecto
         r.what = std::string(viaLink ? "a link to " : "") + nonRegularKind(mode);
         return r;
     };
-    struct stat st, link;
-    if (path.empty()) return unreadable(ENOENT);
+    struct stat st, entry;
+    if (path.empty()) return cannotRead(ENOENT);
     // Judged before opening: opening a FIFO waits for a writer, and a device may act on an open.
-    if (stat(path.c_str(), &st) != 0) return unreadable(errno);
-    const bool viaLink = lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    if (stat(path.c_str(), &st) != 0) return cannotRead(errno);
+    const bool viaLink = lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
     if (!S_ISREG(st.st_mode)) return notRegular(st.st_mode, viaLink);
     // Something swapped in since the stat must not block either.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return unreadable(errno);
+    if (fd < 0) return cannotRead(errno);
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         int e = errno;
         ::close(fd);
-        return S_ISREG(st.st_mode) ? unreadable(e) : notRegular(st.st_mode, viaLink);
+        return S_ISREG(st.st_mode) ? cannotRead(e) : notRegular(st.st_mode, viaLink);
     }
     std::vector<uint8_t> bytes(maxBytes);
     size_t got = 0;
@@ -402,7 +402,7 @@ PlainFileRead ReadPlainFile(const std::string& path, size_t maxBytes, std::vecto
             if (errno == EINTR) continue;
             int e = errno;
             ::close(fd);
-            return unreadable(e);
+            return cannotRead(e);
         }
         if (n == 0) break;
         got += size_t(n);
