@@ -1,6 +1,8 @@
 #include "core/data_folder.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "core/run_state.h"
 #include "core/settings_file.h"
@@ -55,10 +57,11 @@ void prepareDataFolder() {
                          folder.c_str());
         folderInUse = programFolder();
     }
-    // An existing file, whatever it holds, is never emptied.
+    // Whatever stands at the path (a file, a FIFO, a dangling link) is never opened or emptied.
     std::string path = JoinPath(folderInUse, kSettingsFileName);
-    if (FileType(path) == FILETYPE_NONE && !CreateEmptyFile(path))
-        std::fprintf(stderr, "ravelsby: cannot create the settings file %s\n", path.c_str());
+    int err = 0;
+    if (FileType(path) == FILETYPE_NONE && !CreateEmptyFile(path, &err) && err != EEXIST)
+        std::fprintf(stderr, "ravelsby: cannot create the settings file %s: %s\n", path.c_str(), std::strerror(err));
 }
 
 const std::string& settingsFolder() { return folderInUse; }

@@ -190,29 +190,63 @@ std::vector<uint8_t> buildSettingsFile() {
 
 std::string settingsFilePath() { return JoinPath(settingsFolder(), kSettingsFileName); }
 
-bool readSettingsFileBytes(std::vector<uint8_t>& out) {
-    out.clear();
-    Stream* s = ReadStream(settingsFilePath());
-    if (!s) return false;
-    // Nothing past the last field matters, so a large foreign file is never read whole.
-    out.resize(kSettingsFileSize);
-    out.resize(ReadBytes(s, out.data(), out.size()));
-    CloseStream(s);
-    return true;
+namespace {
+
+// Nothing past the last field matters, so a large foreign file is never read whole.
+PlainFileRead readFileBytes(std::vector<uint8_t>& out) {
+    return ReadPlainFile(settingsFilePath(), kSettingsFileSize, out);
 }
 
+}  // namespace
+
+bool readSettingsFileBytes(std::vector<uint8_t>& out) { return readFileBytes(out).result == PLAIN_READ; }
+
+std::string unreadableKeptPath() { return settingsFilePath() + ".unreadable"; }
+
 bool writeSettingsFileBytes(const std::vector<uint8_t>& bytes) {
-    std::string path = settingsFilePath();
-    const bool hadFile = FileType(path) == FILETYPE_FILE;
-    if (WriteFileAtomic(path, bytes)) return true;
-    std::fprintf(stderr, "ravelsby: cannot write the settings file %s%s\n", path.c_str(),
-                 hadFile ? "; the old file is kept" : "");
+    const std::string path = settingsFilePath();
+    std::vector<uint8_t> old;
+    const int before = readFileBytes(old).result;
+    // A file that cannot be read may still hold the player's scores: it is moved aside, never replaced.
+    const std::string aside = unreadableKeptPath();
+    if (before == PLAIN_UNREADABLE) {
+        int err = 0;
+        if (!RenameNoReplace(path, aside, &err)) {
+            std::fprintf(stderr,
+                         "ravelsby: cannot write the settings file %s; the old file is kept: cannot move it to %s: %s\n",
+                         path.c_str(), aside.c_str(), std::strerror(err));
+            return false;
+        }
+    }
+    int err = 0;
+    if (WriteFileAtomic(path, bytes, &err)) {
+        if (before == PLAIN_UNREADABLE)
+            std::fprintf(stderr, "ravelsby: the settings file %s could not be read; it is kept as %s\n", path.c_str(),
+                         aside.c_str());
+        return true;
+    }
+    if (before == PLAIN_UNREADABLE && !RenameNoReplace(aside, path)) {
+        std::fprintf(stderr, "ravelsby: cannot write the settings file %s; the old file is kept as %s: %s\n",
+                     path.c_str(), aside.c_str(), std::strerror(err));
+        return false;
+    }
+    const bool kept = before == PLAIN_READ || before == PLAIN_UNREADABLE;
+    std::fprintf(stderr, "ravelsby: cannot write the settings file %s%s: %s\n", path.c_str(),
+                 kept ? "; the old file is kept" : "", std::strerror(err));
     return false;
 }
 
 void readSettings() {
     std::vector<uint8_t> bytes;
-    readSettingsFileBytes(bytes);
+    const PlainFileRead read = readFileBytes(bytes);
+    const std::string path = settingsFilePath();
+    if (read.result == PLAIN_NOT_REGULAR)
+        std::fprintf(stderr,
+                     "ravelsby: the settings file %s is %s, not a regular file: starting with the built-in settings\n",
+                     path.c_str(), read.what.c_str());
+    else if (read.result == PLAIN_UNREADABLE)
+        std::fprintf(stderr, "ravelsby: cannot read the settings file %s: %s; starting with the built-in settings\n",
+                     path.c_str(), std::strerror(read.error));
     applySettingsBytes(bytes.data(), bytes.size());
     unpackOptionBytes();  // in any case, on whatever the two options hold now
 }

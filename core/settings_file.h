@@ -3,7 +3,9 @@
 // The file is 3,260 bytes after every write: the marker line "[RVSB]" CR LF, 110 reserved zero bytes,
 // the settings (offsets 118-188) and the saved game (189-3259). It is built in memory and replaced
 // atomically, so a failed write keeps the old file whole. Reading parses into a scratch copy first:
-// a short, foreign or damaged file is never partly applied.
+// a short, foreign or damaged file is never partly applied. Anything at the path that is not a regular
+// file (a FIFO, a socket, a device) reads as no file and is never opened; a file that cannot be read
+// is reported, and the next write moves it aside as "RV4prefsD.unreadable" instead of replacing it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,11 +25,16 @@ void writeSettingsAndGame();
 
 // The full path of the file in use (the data folder's, or the program folder's when that failed).
 std::string settingsFilePath();
+// Where a file that cannot be read is moved by the next write, so that it is never replaced.
+std::string unreadableKeptPath();
 
 // Pieces the reader and writer are made of; callable on bytes in memory (tests, the fuzzer).
 std::vector<uint8_t> buildSettingsFile();                         // the 3,260 bytes from the live state
 bool fileHasMarker(const uint8_t* data, size_t size);             // first line is exactly "[RVSB]"
 bool applySettingsBytes(const uint8_t* data, size_t size);        // takes the settings whole or not at all
 void unpackOptionBytes();                                         // optLocoSmoke/optWeather -> two flags each
-bool readSettingsFileBytes(std::vector<uint8_t>& out);            // the file's bytes; false when unreadable
-bool writeSettingsFileBytes(const std::vector<uint8_t>& bytes);   // atomic replace; false on failure
+// The file's bytes, without a word; false when it is missing, unreadable or not a regular file
+// (a FIFO or a device is never opened, so this never blocks).
+bool readSettingsFileBytes(std::vector<uint8_t>& out);
+// Atomic replace, after moving an unreadable file aside; false on failure, with the reason on stderr.
+bool writeSettingsFileBytes(const std::vector<uint8_t>& bytes);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <map>
 
@@ -254,16 +255,41 @@ std::string CurrentDir() {
     return std::string(buf.data());
 }
 
-bool CreateEmptyFile(const std::string& path) {
-    if (path.empty() || FileType(path) == FILETYPE_DIR) return false;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    return std::fclose(f) == 0;
+bool CreateEmptyFile(const std::string& path, int* error) {
+    // O_EXCL neither follows a link nor opens what is there, so nothing can block or be emptied.
+    int fd = path.empty() ? -1
+                          : ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (error) *error = path.empty() ? ENOENT : errno;
+        return false;
+    }
+    if (::close(fd) != 0) {
+        if (error) *error = errno;
+        return false;
+    }
+    return true;
 }
 
 bool DeleteFile(const std::string& path) {
     if (FileType(path) != FILETYPE_FILE) return false;
     return unlink(path.c_str()) == 0;
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to, int* error) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    int e = errno;
+    // A file system without the flag: a hard link fails just as surely when `to` exists.
+    if (e == EINVAL || e == ENOSYS) {
+        if (link(from.c_str(), to.c_str()) == 0) {
+            if (unlink(from.c_str()) == 0) return true;
+            e = errno;
+            unlink(to.c_str());
+        } else {
+            e = errno;
+        }
+    }
+    if (error) *error = e;
+    return false;
 }
 
 namespace {
@@ -291,20 +317,33 @@ std::string parentDir(const std::string& path) {
 
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
-    if (path.empty() || path.back() == '/') return false;
+bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, int* error) {
+    int err = 0;
+    auto fail = [&](int e) {
+        if (error) *error = e;
+        return false;
+    };
+    if (path.empty() || path.back() == '/') return fail(EINVAL);
     const std::string tmp = path + ".tmp";
     // A temporary left by a crash is replaced; a folder in its way is not, and makes the write fail.
     if (FileType(tmp) == FILETYPE_FILE || FileType(tmp) == FILETYPE_NONE) unlink(tmp.c_str());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return false;
+    if (fd < 0) return fail(errno);
+    // Past the file-size limit the kernel sends SIGXFSZ, which would end the program mid-write;
+    // ignored, write() fails with EFBIG instead and the old file stays.
+    struct sigaction ignore {}, saved {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &saved);
     bool ok = writeAll(fd, bytes.data(), bytes.size());
-    ok = ok && fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) err = errno;
+    sigaction(SIGXFSZ, &saved, nullptr);
+    if (ok && fsync(fd) != 0) { ok = false; err = errno; }
+    if (::close(fd) != 0 && ok) { ok = false; err = errno; }
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) { ok = false; err = errno; }
     if (!ok) {
         unlink(tmp.c_str());
-        return false;
+        return fail(err);
     }
     // Make the rename itself durable; a failure here no longer endangers the data.
     int dfd = ::open(parentDir(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -313,6 +352,66 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes)
         ::close(dfd);
     }
     return true;
+}
+
+namespace {
+
+const char* nonRegularKind(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISDIR(mode)) return "a folder";
+    return "not a file";
+}
+
+}  // namespace
+
+PlainFileRead ReadPlainFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out) {
+    out.clear();
+    PlainFileRead r;
+    auto cannotRead = [&](int e) {
+        r.result = e == ENOENT || e == ENOTDIR ? PLAIN_MISSING : PLAIN_UNREADABLE;
+        r.error = r.result == PLAIN_UNREADABLE ? e : 0;
+        return r;
+    };
+    auto notRegular = [&](mode_t mode, bool viaLink) {
+        r.result = PLAIN_NOT_REGULAR;
+        r.what = std::string(viaLink ? "a link to " : "") + nonRegularKind(mode);
+        return r;
+    };
+    struct stat st, entry;
+    if (path.empty()) return cannotRead(ENOENT);
+    // Judged before opening: opening a FIFO waits for a writer, and a device may act on an open.
+    if (stat(path.c_str(), &st) != 0) return cannotRead(errno);
+    const bool viaLink = lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
+    if (!S_ISREG(st.st_mode)) return notRegular(st.st_mode, viaLink);
+    // Something swapped in since the stat must not block either.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return cannotRead(errno);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int e = errno;
+        ::close(fd);
+        return S_ISREG(st.st_mode) ? cannotRead(e) : notRegular(st.st_mode, viaLink);
+    }
+    std::vector<uint8_t> bytes(maxBytes);
+    size_t got = 0;
+    while (got < maxBytes) {
+        ssize_t n = ::read(fd, bytes.data() + got, maxBytes - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int e = errno;
+            ::close(fd);
+            return cannotRead(e);
+        }
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    out.swap(bytes);
+    r.result = PLAIN_READ;
+    return r;
 }
 
 std::string JoinPath(const std::string& dir, const std::string& name) {

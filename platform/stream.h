@@ -41,11 +41,28 @@ long FileSize(const std::string& path);          // -1 when missing
 bool CreateDir(const std::string& path);         // one level; true if it exists afterwards
 bool ChangeDir(const std::string& path);
 std::string CurrentDir();
-bool CreateEmptyFile(const std::string& path);   // creates (or truncates) a zero-byte file
+// A zero-byte file where nothing is: whatever stands at the path (a file, a link, a FIFO) is neither
+// opened nor emptied, and the call fails with EEXIST in `error`.
+bool CreateEmptyFile(const std::string& path, int* error = nullptr);
 bool DeleteFile(const std::string& path);
+// Renames `from` to `to` only where nothing stands at `to` (else EEXIST in `error`).
+bool RenameNoReplace(const std::string& from, const std::string& to, int* error = nullptr);
 // Writes all bytes to a temporary file beside `path`, flushes, and renames it over `path`: a failed
-// write leaves the old file whole.
-bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
+// write leaves the old file whole and removes the temporary, with the system's errno in `error`. A
+// write beyond the file-size limit fails (EFBIG) like a full disk instead of ending the process.
+bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, int* error = nullptr);
+
+// A file that must be a plain file, read without ever blocking: a FIFO, a socket, a device or a
+// folder at the path is not opened at all, and is named in `what` ("a FIFO", "a link to a character
+// device"). Links to a regular file are followed.
+enum { PLAIN_READ = 0, PLAIN_MISSING, PLAIN_NOT_REGULAR, PLAIN_UNREADABLE };
+struct PlainFileRead {
+    int result = PLAIN_MISSING;
+    int error = 0;     // PLAIN_UNREADABLE: the system's errno (EACCES, EIO, ...)
+    std::string what;  // PLAIN_NOT_REGULAR: what stands at the path
+};
+// Up to maxBytes of the file into `out` (empty unless the result is PLAIN_READ).
+PlainFileRead ReadPlainFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out);
 std::string JoinPath(const std::string& dir, const std::string& name);  // "a" + "b" -> "a/b"
 
 // Volumes.

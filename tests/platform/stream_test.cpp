@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -222,9 +223,16 @@ TEST_F(Files, FolderOperations) {
     EXPECT_EQ(FileType(file), FILETYPE_FILE);
     EXPECT_EQ(FileSize(file), 5);
     EXPECT_FALSE(CreateDir(file)) << "a file is in the way";
-    EXPECT_TRUE(CreateEmptyFile(file));
-    EXPECT_EQ(FileSize(file), 0);
+    int err = 0;
+    EXPECT_FALSE(CreateEmptyFile(file, &err)) << "an existing file is never emptied";
+    EXPECT_EQ(err, EEXIST);
+    EXPECT_EQ(FileSize(file), 5);
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(CreateEmptyFile(path("fifo"))) << "a FIFO is neither opened nor replaced";
+    EXPECT_EQ(FileType(path("fifo")), FILETYPE_FILE);
     EXPECT_FALSE(CreateEmptyFile(sub));
+    EXPECT_TRUE(CreateEmptyFile(path("empty")));
+    EXPECT_EQ(FileSize(path("empty")), 0);
     EXPECT_FALSE(DeleteFile(sub)) << "folders are not deleted as files";
     EXPECT_TRUE(DeleteFile(file));
     EXPECT_EQ(FileType(file), FILETYPE_NONE);
@@ -285,19 +293,22 @@ TEST_F(Files, FailedAtomicWriteKeepsTheOldFileWhole) {
 }
 
 TEST_F(Files, FullDiskDuringAtomicWriteRemovesTheTemporary) {
-    // A file-size limit makes write() fail part-way, as a full file system would.
+    // A file-size limit makes write() fail part-way, as a full file system would; the writer itself
+    // keeps SIGXFSZ from ending the process.
     std::string p = path("RV4prefsD");
     writeRaw(p, "old");
     struct rlimit saved;
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(std::signal(SIGXFSZ, SIG_DFL), SIG_DFL);
     struct rlimit small = saved;
     small.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool ok = WriteFileAtomic(p, std::vector<uint8_t>(3260, 'N'));
+    int err = 0;
+    bool ok = WriteFileAtomic(p, std::vector<uint8_t>(3260, 'N'), &err);
     setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(ok);
+    EXPECT_EQ(err, EFBIG);
+    EXPECT_EQ(std::signal(SIGXFSZ, SIG_DFL), SIG_DFL) << "the default is back after the write";
     EXPECT_EQ(readRaw(p), "old");
     EXPECT_EQ(FileType(p + ".tmp"), FILETYPE_NONE);
 }
