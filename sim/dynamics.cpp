@@ -28,17 +28,6 @@ Body bodyOf(int k) {
     return {30000, 10000000, 0.1032};  // coaches 10-39, mail and express coaches 70-73
 }
 
-struct FuelStop {
-    int x;
-    int tracks[3];  // tender tracks that count, 0 = unused
-    int yTrack;
-};
-
-constexpr FuelStop kFuelStops[] = {
-    {2243, {3, 5, 0}, 5},  {5682, {1, 4, 0}, 1},  {9407, {3, 0, 0}, 3}, {13842, {1, 3, 4}, 1},
-    {16286, {3, 0, 0}, 3}, {21875, {3, 5, 0}, 5}, {28532, {3, 5, 0}, 5},
-};
-
 bool fuelTrackMatches(const FuelStop& s, int track) {
     for (int t : s.tracks)
         if (t != 0 && t == track) return true;
@@ -63,7 +52,7 @@ void fuelStops(int k) {
         }
         trainSupplied[k] = (trainWaterPct[k] != 0 && trainCoalPct[k] != 0) ? 1 : 0;
     }
-    if (fuelStopX != 0 && std::fabs(fuelStopX - vehPos[t] - 33.0) < 11 &&
+    if (fuelStopX != 0 && std::fabs(fuelStopX - vehPos[t] - kFuelTenderOffset) < kFuelTenderSlack &&
         std::fabs(fuelStopY - vehY[t]) < 10 && toInt(vehSpeed[t]) == 0 &&
         trainWaterPct[k] + trainCoalPct[k] + trainSandPct[k] < 300)
         trainAtFuel[k] = 1;

@@ -9,6 +9,7 @@
 
 #include "assets_fixture.h"
 #include "core/run_state.h"
+#include "sim/dynamics.h"
 #include "sim/line_builder.h"
 
 using namespace assets_test;
@@ -247,6 +248,29 @@ TEST(AssetFiles, StationsAndTurntablePitsLieWhereThePlayScreenLightsThem) {
             EXPECT_LT(brightness(pit), 230) << "inside the pit";
             EXPECT_LT(std::abs(PixelR(pit) - PixelG(pit)), 25) << "grey earth, not grass";
         }
+    }
+}
+
+// A player stops the tender where the station is painted: it must stand where the tender fills,
+// beside the track that stop reaches.
+TEST_F(LineAssets, FuelStationsArePaintedWhereTheTenderFills) {
+    Pixmap pm = decodePicture("Grafix/Backgrds/BkTk60.jpg");
+    for (const FuelStop& f : kFuelStops) {
+        SCOPED_TRACE(f.x);
+        const int cx = f.x - kFuelTenderOffset;
+        const int y = int(std::lround(trackHeight[cx][f.yTrack]));
+        ASSERT_NE(y, 0);
+        bool tank = false, bin = false;
+        for (int dy : {-16, 16})
+            for (int x = cx - 22; x <= cx + 14; x++)
+                for (int v = y + dy - 3; v <= y + dy + 3; v++) {
+                    if (v < 0 || v >= pm.height) continue;
+                    uint32_t p = pm.at(x, v);
+                    tank |= PixelR(p) > PixelG(p) + 25 && PixelR(p) > PixelB(p) + 50 && PixelR(p) > 100;
+                    bin |= brightness(p) < 170 && std::abs(PixelR(p) - PixelG(p)) < 10 && std::abs(PixelG(p) - PixelB(p)) < 10;
+                }
+        EXPECT_TRUE(tank) << "the water tank beside the tender's place";
+        EXPECT_TRUE(bin) << "the coal bin beside the tender's place";
     }
 }
 

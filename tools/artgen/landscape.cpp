@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/run_state.h"
+#include "sim/dynamics.h"
 #include "sim/line_builder.h"
 #include "tools/artgen/artgen.h"
 #include "tools/artgen/canvas.h"
@@ -330,24 +331,26 @@ void roundhouseFloor(cairo_t* cr, double px, double py, double dir) {
     cairo_fill(cr);
 }
 
+// Beside the track the stop reaches, where the tender stands to fill, not at the stop's point.
 void fuelStation(cairo_t* cr, int x, int t) {
-    if (!present(x, t)) return;
-    double y = trackHeight[x][t];
+    const int cx = x - kFuelTenderOffset;
+    if (!present(cx, t)) return;
+    double y = trackHeight[cx][t];
     double side = y > 40 ? -1 : 1;  // beside the track, on the side with room
     double ty = y + side * 16;
-    circle(cr, x - 10 - 2, ty - 2, 7);
+    circle(cr, cx - 14 - 2, ty - 2, 7);
     rgb(cr, 30, 40, 24, 0.5);
     cairo_fill(cr);
-    circle(cr, x - 10, ty, 7);
+    circle(cr, cx - 14, ty, 7);
     rgb(cr, 140, 100, 64);
     cairo_fill(cr);
-    circle(cr, x - 10, ty, 4);
+    circle(cr, cx - 14, ty, 4);
     rgb(cr, 110, 80, 50);
     cairo_fill(cr);
-    rect(cr, x + 2, ty - 5, 16, 10);
+    rect(cr, cx - 2, ty - 5, 16, 10);
     rgb(cr, 70, 66, 62);
     cairo_fill(cr);
-    rect(cr, x + 4, ty - 3, 12, 6);
+    rect(cr, cx, ty - 3, 12, 6);
     rgb(cr, 46, 46, 48);
     cairo_fill(cr);
 }
@@ -403,8 +406,7 @@ void makeLandscape() {
     // The pits go over the rails: the turning deck carries its own.
     turntablePit(cr, 2345, 120);
     turntablePit(cr, 28392, 104);
-    const int fuel[][4] = {{2243, 3, 5, 0}, {5682, 1, 4, 0}, {9407, 3, 1, 0}, {13842, 1, 3, 4}, {16286, 3, 0, 0}, {21875, 3, 5, 0}, {28532, 3, 5, 0}};
-    for (auto& f : fuel) fuelStation(cr, f[0], f[1]);
+    for (const FuelStop& f : kFuelStops) fuelStation(cr, f.x, f.yTrack);
     // Name boards beside each platform, drawn over everything but kept clear of the rails.
     const char* names[8] = {"WestPort", "SmallVille", "LittleTon", "LakeShore", "LostMine", "RiverFront", "Summit", "EsterBurg"};
     for (int k = 0; k < 8; k++) {
