@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "frontend/text_windows.h"
 #include "frontend_fixture.h"
@@ -27,7 +28,8 @@ void registerPictures() {
         pm.width = pics[i].w;
         pm.height = pics[i].h;
         pm.pixels.assign(size_t(pm.width) * pm.height, PackRGBA(kPicR, kPicG, kPicB));
-        std::string path = std::string("/tmp/rv_textwin_") + std::to_string(i) + ".png";
+        // One name per process: test runs side by side must not read each other's half-written file.
+        std::string path = "/tmp/rv_textwin_" + std::to_string(getpid()) + "_" + std::to_string(i) + ".png";
         ASSERT_TRUE(SavePixmapPNG(pm, path));
         std::ifstream in(path, std::ios::binary);
         files[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
