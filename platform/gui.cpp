@@ -186,20 +186,129 @@ void loadCss(GtkWidget* widget, GtkCssProvider*& provider, const std::string& bo
     }
 }
 
+// ---- text colours ----
+//
+// The theme's own disabled grey is made for its own light grey and all but vanishes on the game's
+// coloured windows, and it greys all text out in an unfocused window. So every caption gets its
+// colours here: the text colour it would have, in every state, and for the disabled state that
+// colour faded towards what lies behind it, no further than still reads.
+
+constexpr double kDisabledContrast = 3.3;  // where the enabled text has room for it
+constexpr double kLegibleContrast = 3.1;   // the least, with room for the 8-bit rounding
+constexpr double kDimmer = 1.25;           // a disabled caption is this much weaker at least...
+constexpr double kDimmerAtLeast = 1.05;    // ...or this much where the enabled text is weak itself
+
+double luminance(const Colour& c) {
+    auto lin = [](int v) {
+        double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+double contrast(const Colour& a, const Colour& b) {
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Colour disabledColour(const Colour& text, const Colour& behind) {
+    const double enabled = contrast(text, behind);
+    double want = std::min(kDisabledContrast, enabled / kDimmer);
+    if (want < kLegibleContrast) want = std::min(kLegibleContrast, enabled / kDimmerAtLeast);
+    Colour best = text;
+    for (int step = 1; step <= 255; ++step) {
+        auto mix = [step](int from, int to) { return from + int(std::lround((to - from) * step / 255.0)); };
+        Colour c{true, mix(text.r, behind.r), mix(text.g, behind.g), mix(text.b, behind.b)};
+        if (contrast(c, behind) < want) break;
+        best = c;
+    }
+    return best;
+}
+
+struct ThemeColours {
+    Colour window;      // a window's background
+    Colour text;        // a label's text in it
+    Colour buttonText;  // a push button's caption
+};
+
+Colour colourOf(GtkWidget* w, const char* property, Colour fallback) {
+    GdkRGBA* rgba = nullptr;
+    gtk_style_context_get(gtk_widget_get_style_context(w), GTK_STATE_FLAG_NORMAL, property, &rgba, nullptr);
+    Colour c = fallback;
+    if (rgba && rgba->alpha > 0.99) {
+        auto byte = [](double v) { return std::clamp(int(std::lround(v * 255.0)), 0, 255); };
+        c = {true, byte(rgba->red), byte(rgba->green), byte(rgba->blue)};
+    }
+    if (rgba) gdk_rgba_free(rgba);
+    return c;
+}
+
+// The theme's colours in the normal state, read off a window that is never shown, so that no open
+// window's state (unfocused, say) colours them.
+const ThemeColours& theme() {
+    static const ThemeColours colours = [] {
+        GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+        GtkWidget* label = gtk_label_new("");
+        GtkWidget* button = gtk_button_new_with_label("");
+        gtk_container_add(GTK_CONTAINER(window), box);
+        gtk_container_add(GTK_CONTAINER(box), label);
+        gtk_container_add(GTK_CONTAINER(box), button);
+        ThemeColours t;
+        t.window = colourOf(window, GTK_STYLE_PROPERTY_BACKGROUND_COLOR, {true, 246, 245, 244});
+        t.text = colourOf(label, GTK_STYLE_PROPERTY_COLOR, {true, 46, 52, 54});
+        t.buttonText = colourOf(gtk_bin_get_child(GTK_BIN(button)), GTK_STYLE_PROPERTY_COLOR, t.text);
+        gtk_widget_destroy(window);
+        return t;
+    }();
+    return colours;
+}
+
+bool pushButton(const Gadget* g) { return g->kind == Kind::Button && g->style != BUTTON_CHECKBOX && g->style != BUTTON_RADIO; }
+
+// What a caption is drawn on: a push button's own face, else the nearest coloured gadget under it.
+// A push button left to the theme is taken as the theme's window colour, which its faces are near.
+Colour colourBehind(const Gadget* g) {
+    if (pushButton(g)) return g->background.set ? g->background : theme().window;
+    for (const Gadget* p = g; p; p = p->parent)
+        if (p->background.set) return p->background;
+    return theme().window;
+}
+
+// The text colour as the theme would inherit it: a push button has a colour of its own.
+Colour colourOfText(const Gadget* g) {
+    if (pushButton(g)) return g->foreground.set ? g->foreground : theme().buttonText;
+    for (const Gadget* p = g; p; p = p->parent)
+        if (p->foreground.set) return p->foreground;
+    return theme().text;
+}
+
 void restyle(Gadget* g) {
     if (!g->styled) return;
-    std::string body, text, disabled;
+    std::string body;
     if (g->background.set) body += "background-color: " + cssColour(g->background) + "; background-image: none;";
-    if (g->foreground.set) {
-        const Colour& c = g->foreground;
-        text += "color: " + cssColour(c) + ";";
-        // A disabled control still has to look disabled in its own colour.
-        disabled = "color: rgba(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ",0.5);";
+    const std::string font = fontCss(g->font);
+    const std::string own = g->foreground.set ? "color: " + cssColour(g->foreground) + ";" : "";
+    if (g->kind != Kind::Label && g->kind != Kind::Button) {
+        if (g->css || !(body + own + font).empty()) loadCss(g->styled, g->css, body + own + font);
+        return;
     }
-    text += fontCss(g->font);
-    loadCss(g->styled, g->css, body + text, disabled);
-    // A button's caption is a label of its own; themes may colour labels directly, so style it too.
-    if (g->caption && !text.empty()) loadCss(g->caption, g->labelCss, text, disabled);
+    const Colour text = colourOfText(g);
+    const std::string enabled = "color: " + cssColour(text) + ";";
+    const std::string disabled = "color: " + cssColour(disabledColour(text, colourBehind(g))) + ";";
+    if (g->kind == Kind::Label) {
+        loadCss(g->styled, g->css, body + enabled + font, disabled);
+        return;
+    }
+    loadCss(g->styled, g->css, body + own + font);
+    // The caption is a label of its own, which the theme colours directly.
+    loadCss(g->caption, g->labelCss, enabled + font, disabled);
+}
+
+// A colour changed: the captions on it and under it follow.
+void restyleTree(Gadget* g) {
+    restyle(g);
+    for (Gadget* c : g->children) restyleTree(c);
 }
 
 // ---- signals ----
@@ -477,7 +586,9 @@ Gadget* CreateLabel(const std::string& text, int x, int y, int w, int h, Gadget*
                                             : align == LABEL_RIGHT ? GTK_JUSTIFY_RIGHT
                                                                    : GTK_JUSTIFY_LEFT);
     if (style & LABEL_FRAME) gtk_style_context_add_class(gtk_widget_get_style_context(label), "rv-frame");
-    return attach(parent, g);
+    attach(parent, g);
+    restyle(g);
+    return g;
 }
 
 Gadget* CreateButton(const std::string& text, int x, int y, int w, int h, Gadget* parent, int style) {
@@ -512,6 +623,7 @@ Gadget* CreateButton(const std::string& text, int x, int y, int w, int h, Gadget
     g->widget = g->styled = b;
     g_signal_connect(b, "clicked", G_CALLBACK(onClicked), g);
     attach(parent, g);
+    restyle(g);
     if (Gadget* win = windowOf(g)) {
         if (style == BUTTON_OK) {
             gtk_widget_set_can_default(b, TRUE);
@@ -630,13 +742,13 @@ void SetGadgetFont(Gadget* g, GuiFont* font) {
 void SetGadgetColor(Gadget* g, int r, int gr, int b) {
     if (!live(g)) return;
     g->background = {true, std::clamp(r, 0, 255), std::clamp(gr, 0, 255), std::clamp(b, 0, 255)};
-    restyle(g);
+    restyleTree(g);
 }
 
 void SetGadgetTextColor(Gadget* g, int r, int gr, int b) {
     if (!live(g)) return;
     g->foreground = {true, std::clamp(r, 0, 255), std::clamp(gr, 0, 255), std::clamp(b, 0, 255)};
-    restyle(g);
+    restyleTree(g);
 }
 
 void SetGadgetText(Gadget* g, const std::string& text) {
