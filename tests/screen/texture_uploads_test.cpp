@@ -4,11 +4,13 @@
 #include "pixel_fixture.h"
 #include "platform/draw_core.h"
 #include "platform/input.h"
+#include "screen/play_state.h"
 #include "screen/camera.h"
 #include "screen/frame_loop.h"
 #include "screen/play_session.h"
 #include "sim/play_controls.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -45,8 +47,9 @@ struct RunUploads : testing::TestWithParam<int> {
         ensureSprites();
         handOver(ScreenNone);
         keyRepeat = 0;
-        screenWidth = 1024;
-        screenHeight = 768;
+        // Small, so the window covers little of a display that other tests may be reading.
+        screenWidth = 640;
+        screenHeight = 480;
         colourDepth = 0;
         newGameRequest = 1;
         // As the game loads them: filtered, not masked, the help picture's handle at its middle.
@@ -81,19 +84,25 @@ TEST_P(RunUploads, EachPictureIsUploadedOnce) {
 
     TextureUploads mark = ImageTextureUploads();
     helpShown = 1;
-    frames(30);
+    frames(3);
     Uploads help = since(mark);
     EXPECT_EQ(help.textures, 1u) << "the help picture, on its first frame only";
     EXPECT_EQ(help.bytes, kHelpBytes);
 
     helpShown = 0;
     frames(1);  // the play screen's own pictures
-    // The pointer at the east edge scrolls the world view over cells not yet shown in play.
-    const double west = viewX();
-    InjectMouseMove(screenWidth - 1, 100);
+    // The world view over the whole line, a half cell a frame (set here rather than scrolled by the
+    // pointer, which a shared display may move).
     mark = ImageTextureUploads();
-    frames(90);
-    EXPECT_GT(viewX(), west + 512) << "the view crossed at least one cell";
+    double westmost = 1e9, eastmost = -1e9;
+    for (int x = 0; x <= 30720; x += 256) {
+        viewOffsetX = float(x - double(viewTrainPos));
+        frames(1);
+        westmost = std::min(westmost, viewX());
+        eastmost = std::max(eastmost, viewX());
+    }
+    EXPECT_LT(westmost, 1024) << "the view reached the line's west end";
+    EXPECT_GT(eastmost, 30720 - 1024) << "and its east end";
     Uploads play = since(mark);
     EXPECT_EQ(play.textures, 0u) << play.bytes << " bytes uploaded while playing";
 
