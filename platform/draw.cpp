@@ -46,6 +46,7 @@ SDL_Window* g_window = nullptr;
 std::chrono::steady_clock::time_point g_lastFlip;
 bool g_haveLastFlip = false;
 std::chrono::steady_clock::duration g_refreshPeriod{};  // of the display, found when graphics open
+TextureUploads g_uploads;
 
 // Exact values at the quarter turns keep straight pictures on whole pixels.
 void SinCos(double degrees, double& s, double& c) {
@@ -157,6 +158,12 @@ int TextureLimit() {
     return std::max(lim, 4);
 }
 
+DrvTexture* UploadCell(const uint32_t* pixels, int w, int h, int stride, bool filtered, bool mip) {
+    ++g_uploads.textures;
+    g_uploads.bytes += uint64_t(w) * uint64_t(h) * 4;
+    return g_driver->CreateTexture(pixels, w, h, stride, filtered, mip);
+}
+
 void ReleaseTextures(FrameTextures& ft) {
     if (ft.generation == g_generation && g_driver)
         for (TexCell& c : ft.cells)
@@ -200,7 +207,7 @@ FrameTextures* EnsureTextures(Image* img, int frame) {
         TexCell c;
         c.w = c.tw = pm.width;
         c.h = c.th = pm.height;
-        c.tex = g_driver->CreateTexture(pm.pixels.data(), pm.width, pm.height, pm.width, filtered, mip);
+        c.tex = UploadCell(pm.pixels.data(), pm.width, pm.height, pm.width, filtered, mip);
         FindVisibleTexels(pm, c);
         ft.cells.push_back(c);
         return &ft;
@@ -217,7 +224,7 @@ FrameTextures* EnsureTextures(Image* img, int frame) {
             c.ty = std::max(0, y - 1);
             c.tw = std::min(pm.width, x + c.w + 1) - c.tx;
             c.th = std::min(pm.height, y + c.h + 1) - c.ty;
-            c.tex = g_driver->CreateTexture(&pm.pixels[size_t(c.ty) * pm.width + c.tx], c.tw, c.th, pm.width, filtered, mip);
+            c.tex = UploadCell(&pm.pixels[size_t(c.ty) * pm.width + c.tx], c.tw, c.th, pm.width, filtered, mip);
             FindVisibleTexels(pm, c);
             ft.cells.push_back(c);
         }
@@ -263,6 +270,7 @@ DrawDriver* MakeDriver(int kind) {
 
 int ImageCellSize() { return std::max(1, std::min(512, TextureLimit() - 2)); }
 DrawDriver* ActiveDrawDriver() { return g_driver.get(); }
+TextureUploads ImageTextureUploads() { return g_uploads; }
 
 // ---------------------------------------------------------------- window
 

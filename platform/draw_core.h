@@ -71,6 +71,15 @@ struct Image {
     std::vector<FrameTextures> textures;
 };
 
+// Image pixels handed to the driver as textures since the process began: counted where an image's
+// frame becomes textures, read by tests and benchmarks that check a picture is uploaded once and
+// not every frame it is drawn.
+struct TextureUploads {
+    uint64_t textures = 0;
+    uint64_t bytes = 0;
+};
+TextureUploads ImageTextureUploads();
+
 // The largest texture side used for images; 0 = the driver's own limit. Tests lower it to make
 // small pictures split into cells.
 extern int g_textureLimitOverride;
