@@ -7,7 +7,7 @@
 
 namespace artgen {
 void makeSounds();
-void makePanels();      // title, help page, banners, data bars, markers, text windows
+void makePanels();      // title, help page, banners, data bars, markers, the Controls text
 void makeVehicles();    // locomotives, tenders, cars (side and top), wheels, bells, coal, doors
 void makeScenery();     // track bed, portals, fuel station, walls, roundhouse, turntable, lights, smoke
 void makeLandscape();   // the plan of the whole line and the tunnel covers
