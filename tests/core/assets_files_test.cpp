@@ -143,6 +143,28 @@ TEST(AssetFiles, OpenAirAroundSceneryIsClear) {
     }
 }
 
+// The Controls and Help windows scroll over the top-left part of their pictures only: whatever is
+// drawn must lie inside it, and the help text must run down the whole of it, not stop half way.
+TEST(AssetFiles, TextPicturesFillWhatTheirWindowsShow) {
+    struct Page { const char* file; int shownW, shownH; double reach; };
+    const Page pages[] = {{"Grafix/ControlsText.png", 816, 1050, 0}, {"Grafix/HelpText5.png", 816, 5460, 0.95}};
+    for (const Page& pg : pages) {
+        SCOPED_TRACE(pg.file);
+        Pixmap pm = decodePicture(pg.file);
+        const uint32_t paper = pm.at(0, 0);
+        int lastRow = -1;
+        long outside = 0;
+        for (int y = 0; y < pm.height; y++)
+            for (int x = 0; x < pm.width; x++) {
+                if (pm.at(x, y) == paper) continue;
+                lastRow = std::max(lastRow, y);
+                outside += x >= pg.shownW || y >= pg.shownH;
+            }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GE(lastRow, int(pg.reach * pg.shownH));
+    }
+}
+
 class LineAssets : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

@@ -264,6 +264,31 @@ double nrand() {
     return std::sqrt(-2 * std::log(u1)) * std::cos(2 * M_PI * u2);
 }
 
+cairo_surface_t* loadPicture(const std::string& name, bool maskedJpeg) {
+    const std::string path = outputDir() + "/" + name;
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".png") {
+        cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot read " + path);
+        return s;
+    }
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb = readJpegRgb(path, w, h);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; y++) {
+        const uint8_t* line = &rgb[size_t(y) * w * 3];
+        uint32_t* dst = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < w; x++) {
+            uint32_t R = line[x * 3], G = line[x * 3 + 1], B = line[x * 3 + 2];
+            bool clear = maskedJpeg && R == 0 && G == 0 && B == 0;
+            dst[x] = clear ? 0 : 0xff000000u | R << 16 | G << 8 | B;
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
 std::vector<uint8_t> readJpegRgb(const std::string& path, int& w, int& h) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) throw std::runtime_error("cannot read " + path);

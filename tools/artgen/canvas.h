@@ -53,6 +53,9 @@ void seed(uint32_t s);
 double urand();                 // [0, 1)
 double nrand();                 // standard normal
 
+// Decodes a file already written under the output dir; a masked JPEG gets its black made transparent.
+cairo_surface_t* loadPicture(const std::string& name, bool maskedJpeg);
+
 // Decodes a written JPEG into packed RGB: checks judge what the game will decode, not what was drawn.
 std::vector<uint8_t> readJpegRgb(const std::string& path, int& w, int& h);
 

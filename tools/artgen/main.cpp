@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
         artgen::makePanels();
         artgen::makeVehicles();
         artgen::makeScenery();
+        artgen::makeHelpText();
         artgen::makeLandscape();
         if (!sheet.empty()) artgen::makeContactSheet(sheet);
         if (!embed.empty()) artgen::writeEmbedList(embed);

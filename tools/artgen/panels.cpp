@@ -1,5 +1,7 @@
 // Title lettering, the help page, the completion banners, the data bars, markers and the text windows.
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/artgen/artgen.h"
@@ -274,95 +276,371 @@ void controlsText() {
     save(c, "Grafix/ControlsText.png", Out::Flat);
 }
 
-void helpText() {
-    Canvas c(850, 5600);
-    cairo_t* cr = c.cr;
-    fillRect(cr, 0, 0, 850, 5600, 252, 250, 244);
-    const double x = 48, w = 740, s = 18;
-    double y = 70;
-    auto head = [&](const char* h) {
-        y += 18;
-        rgb(cr, 110, 30, 20);
-        text(cr, h, x, y, 26, 0, true);
-        y += 40;
-        rgb(cr, 30, 30, 30);
-    };
-    auto p = [&](const char* t) { y = para(cr, t, x, y, w, s) + 10; };
-    rgb(cr, 40, 30, 20);
-    text(cr, "Ravelsby: how to play", 425, y, 34, 0.5);
-    y += 50;
-    head("The line");
-    p("Ravelsby is a single main line about 30,000 feet long, from WestPort in the west to EsterBurg in the east, "
-      "with passing loops, sidings, stations, eight tunnels and a roundhouse with a turntable at each end. "
-      "The view shows the line from above; the close-up strip shows your train from the side.");
-    p("Where tracks divide, the switch preference (Up and Down arrows) decides which way your train goes: Up takes "
-      "the track toward the top of the screen, Down the one toward the bottom.");
-    head("Playing");
-    p("In the PLAY game you drive freely. The Right arrow moves the regulator a step toward the east (the right of "
-      "the screen), the Left arrow toward the west, whichever way the locomotive faces: the throttle box is green "
-      "while it drives the locomotive forward, red in reverse. Space puts the brake on and off. Watch the speed: "
-      "too fast on a bend and the train leaves the rails. The speed box turns red as a warning.");
-    p("A second train may run on the line under a robot driver. Tab changes which train you control. R gives your "
-      "own train to the robot driver, and Space takes it back.");
-    head("Steam, water, coal and sand");
-    p("The engine needs water and coal; the sander needs sand. The data bar shows what is left of each. Boiler "
-      "pressure follows the pressure setting (P raises it, Shift+P lowers it); a higher pressure pulls harder "
-      "and burns more.");
-    p("On a wet or steep rail the wheels may slip: SLIP lights up in the data bar. Use the sander (S) and ease the "
-      "regulator.");
-    p("Fuel stops stand beside the main line and the loops near most stations. Stop the tender under the chute: "
-      "water, coal and sand are loaded while the train stands there. If the fire goes out away from a fuel stop, "
-      "stand still and press F to refuel: each press adds a fifth of each supply.");
-    head("Dispatcher");
-    p("Lettered cars stand about the line. Each letter belongs to a spot marked with the same letter. Bring each "
-      "lettered car to its spot, or to the end zone at the far end of the line, and leave it there uncoupled: "
-      "every delivery scores 20 points.");
-    p("Coupling or uncoupling a lettered car scores +10 or -10. Refuelling with F costs 20 points, and asking for "
-      "a crash replay costs 40. The robot driver refuses to drive a train that holds lettered cars.");
-    p("The game is complete when a lettered car is left in the end zone with no other lettered car within 2400 "
-      "feet of it; the completion banner shows your score and the high score.");
-    head("MailTrain");
-    p("The mail car calls at the mail stops along the line; the last one, at the far end, completes the game. Stop "
-      "with the mail car inside the frame of the stop and stand, at under 2 feet a second, for five seconds: the "
-      "bell rings while the mail is loaded. Each stop scores 30 points.");
-    p("The schedule bonus grows with the distance the mail car runs and falls by one every second; what is left "
-      "is added, in whole tens, at the last stop. The Phantom Express appears at one end of the main line, runs "
-      "it under its robot driver and vanishes at the other; its first run comes toward you.");
-    head("Turntables and roundhouses");
-    p("At each end of the line a turntable turns locomotives round and sends them into the roundhouse stalls. "
-      "Drive onto the deck, stop in the middle and press T or Shift+T. The deck stops when it lines up with a "
-      "stall track; past half a turn the locomotive faces the other way.");
-    head("Crashes and the replay");
-    p("A derailment or collision is a crash: every train brakes to a stand. Press Enter to watch the last seconds "
-      "run backwards and play on from just before the crash, or Esc to return to the title screen.");
-    head("Night and weather");
-    p("With the day-and-night option on, the day passes as you play; C moves the time of day on. At night the "
-      "stations, lamps and head lamps light up; L switches your lantern. Rain and snow come and go along the line: "
-      "a wet rail gives less grip.");
-    head("Options and set-up");
-    p("Ravelsby Options: BASICS (SAVE on QUIT, Scroll AUTO [A], Brake-Throttle Link), SOUND (Loco Chugging, "
-      "Other Sounds), BOILER, WATER-COAL-SAND (Fixed Amounts or Variable Levels), SPEED (MPH or KPH), GRADE (Flat, "
-      "Normal, Steep or Extreme Slope), SHOW (Loco Smoke, Car Shadows), WEATHER (Clear or Mixed), LIGHT (Daylight or "
-      "Day or Night) and ROBO TRAINS (Slow, Medium or Fast).");
-    p("Ravelsby Setup (PLAY): the locomotive, the number and type of cars, the starting station from WestPort to "
-      "EsterBurg, the direction, and a second train. Ravelsby  Dispatcher and Ravelsby  MailTrain set up those two "
-      "games; they start at WestPort or EsterBurg. Ravelsby Full-Screen PLAY chooses the resolution and the "
-      "graphics driver.");
-    p("With SAVE on QUIT off, leaving asks: SAVE Game before Quitting?");
-    p("Your game is kept when you leave: the next start carries on where you stopped, unless you begin a new game.");
-    head("Keys");
-    for (const KeyRow* t : {kDriving, kLine, kView, kGame}) {
-        int n = t == kDriving ? 8 : t == kGame ? 3 : 4;
-        for (int i = 0; i < n; i++) {
-            rgb(cr, 110, 30, 20);
-            text(cr, t[i].keys, x, y, s, 0, true);
-            rgb(cr, 30, 30, 30);
-            y = para(cr, t[i].what, x + 210, y, w - 210, s) + 4;
+// ---- The help text ----
+// The Help window scrolls over the top-left 816 x 5460 of the 850 x 5600 picture, so all of the
+// page is set inside that and reaches down to its foot.
+constexpr int kHelpW = 850, kHelpH = 5600, kHelpShownH = 5460;
+constexpr double kHelpX = 48, kHelpTextW = 720;      // text from column 48 to 768 of the 816 shown
+constexpr double kHelpTop = 76, kHelpFoot = 5410;    // first baseline; where the last line should end
+const int kInk[3] = {30, 30, 30}, kRed[3] = {110, 30, 20};
+
+struct Def { const char* term; const char* what; };
+
+// The PLAY data bar as play shows it, with sample readings on it, cut into three strips at gaps
+// between its fields so that its labels read at about their size in play.
+double dataBarFigure(cairo_t* cr, double x, double y, double width) {
+    Canvas bar(1920, 68);
+    cairo_t* b = bar.cr;
+    cairo_surface_t* pic = loadPicture("Grafix/DataBarX.png", false);
+    cairo_set_source_surface(b, pic, 0, 0);
+    cairo_paint(b);
+    cairo_surface_destroy(pic);
+    // The readings at the places and in the colours the bar gives them (design x + 960).
+    auto mark = [&](double pos, int r, int g, int bl) { fillRect(b, 960 + (pos / 15360 - 1) * 1032 - 7, 0, 14, 8.2, r, g, bl); };
+    mark(5650, 191, 0, 0);
+    mark(16500, 0, 111, 0);
+    mark(28220, 0, 0, 223);
+    fillRect(b, 920, 29, 80, 32.2, 191, 0, 0);  // the current train's colour
+    fillRect(b, 424, 29, 5, 32.2, 191, 191, 0);  // the sander
+    cairo_surface_t* tri = loadPicture("Grafix/Triangle.png", false);
+    auto cell = [&](int frame, double cx, double cy, bool red) {
+        cairo_save(b);
+        rect(b, cx - 32, cy - 32, 64, 64);
+        cairo_clip(b);
+        if (red) {
+            rgb(b, 223, 0, 0);
+            cairo_mask_surface(b, tri, cx - 32 - 64 * frame, cy - 32);
+        } else {
+            cairo_set_source_surface(b, tri, cx - 32 - 64 * frame, cy - 32);
+            cairo_paint(b);
         }
+        cairo_restore(b);
+    };
+    cell(2, 50, 36, true);    // a train closing from the west
+    cell(1, 681, 45, false);  // switch preference up
+    cairo_surface_destroy(tri);
+    cairo_surface_t* stop = loadPicture("Grafix/Stop.png", false);
+    cairo_set_source_surface(b, stop, 812 - 32, 47 - 32);
+    cairo_paint(b);
+    cairo_surface_destroy(stop);
+    const int G = 2;
+    rgb(b, 0, 127, 0);
+    cairo_set_line_width(b, 3);
+    cairo_move_to(b, 540, 46);
+    cairo_line_to(b, 503, 46 + 2.4 * G);
+    cairo_move_to(b, 540, 46);
+    cairo_line_to(b, 576, 46 - 2.4 * G);
+    cairo_stroke(b);
+    struct Figure { const char* s; double x; int r, g, bl; };
+    const Figure figs[] = {
+        {"85", 97, 0, 223, 0},     {"34", 225, 223, 223, 0},  {"100", 349, 0, 223, 0}, {"2", 530, 223, 223, 223},
+        {"30", 1113, 0, 223, 0},   {"24", 1294, 0, 223, 0},   {"100", 1448, 223, 223, 223},
+        {"14", 1614, 223, 223, 223}, {"60", 1770, 223, 223, 223},
+    };
+    for (const Figure& f : figs) {
+        rgb(b, f.r, f.g, f.bl);
+        text(b, f.s, f.x, 56, 28);
     }
+    rgb(b, 255, 255, 255);
+    text(b, "AUTO", 856, 49, 14);
+    text(b, "SLIP", 1026, 49, 14);
+    cairo_surface_flush(bar.surf);
+    const double cuts[4] = {0, 615, 1260, 1920};
+    const double k = width / 660;
+    for (int i = 0; i < 3; i++) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, k, k);
+        rect(cr, 0, 0, cuts[i + 1] - cuts[i], 68);
+        cairo_clip_preserve(cr);
+        cairo_set_source_surface(cr, bar.surf, -cuts[i], 0);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        y += 68 * k + 14;
+    }
+    return y - 14;
+}
+
+// A fuel stop in the close-up view, drawn from the game's pictures as play places them: the
+// station's handle 636 right of its picture, the door raised while a tender fills, and the
+// tender's middle 33 units (356 pixels) west of the stop, under the chute.
+double fuelStopFigure(cairo_t* cr, double x, double y, double width) {
+    const double x0 = -24, x1 = 870, y0 = 24, y1 = 470;
+    const double k = width / (x1 - x0);
+    cairo_save(cr);
+    roundRect(cr, x, y, width, (y1 - y0) * k, 6);
+    cairo_clip(cr);
+    cairo_translate(cr, x - x0 * k, y - y0 * k);
+    cairo_scale(cr, k, k);
+    rect(cr, x0, y0, x1 - x0, 400 - y0);
+    vgrad(cr, y0, 400, 150, 185, 220, 215, 228, 236);
+    cairo_surface_t* bed = loadPicture("Grafix/TrkBed.png", false);
+    cairo_set_source_surface(cr, bed, 0, 400);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);  // no seams where the pieces meet
+    rect(cr, x0, 400, x1 - x0, y1 - 400);
+    cairo_fill(cr);
+    cairo_surface_destroy(bed);
+    cairo_surface_t* station = loadPicture("Grafix/Fueling.png", false);
+    cairo_set_source_surface(cr, station, 0, 0);
+    cairo_paint(cr);
+    cairo_surface_destroy(station);
+    cairo_surface_t* door = loadPicture("Grafix/FuelDoor.png", false);
+    cairo_set_source_surface(cr, door, 636 - 371.5, 400 - 238 - 44);
+    cairo_paint(cr);
+    cairo_surface_destroy(door);
+    cairo_translate(cr, 636 - 33 * 10.8 - 256, 400 - 251);
+    drawLocoWithTender(cr, 1, 55);
+    cairo_restore(cr);
+    // Labels in the sky over the coal stage and on the ground under the tender's middle.
+    auto at = [&](double sx, double sy) { return std::pair<double, double>{x + (sx - x0) * k, y + (sy - y0) * k}; };
+    auto line = [&](std::pair<double, double> a, std::pair<double, double> b) {
+        cairo_set_line_width(cr, 1.5);
+        cairo_move_to(cr, a.first, a.second);
+        cairo_line_to(cr, b.first, b.second);
+        cairo_stroke(cr);
+    };
+    rgb(cr, 20, 30, 60);
+    text(cr, "door raised: filling", at(330, 78).first, at(330, 78).second, 17);
+    line(at(318, 82), at(283, 116));
+    const double mid = 636 - 33 * 10.8;
+    rgb(cr, 250, 248, 235);
+    text(cr, "the tender's middle under the chute", at(mid, 458).first, at(mid, 458).second, 17, 0.5);
+    line(at(mid, 436), at(mid, 404));
+    return y + (y1 - y0) * k;
+}
+
+// One setting of the page: sets the text from the top and says where it ended. The page is set
+// twice, first to measure it, then with the space left over shared out between the sections.
+class HelpPage {
+public:
+    HelpPage(cairo_t* cr, double size, double extra) : cr_(cr), s_(size), extra_(extra), y_(kHelpTop) {}
+    double y() const { return y_; }
+
+    void title(const char* t) {
+        rgb(cr_, 40, 30, 20);
+        text(cr_, t, kHelpX + kHelpTextW / 2, y_, s_ * 1.8, 0.5);
+        y_ += s_ * 1.2 + extra_ * 0.5;
+    }
+    void head(const char* h) {
+        y_ += s_ * 1.2 + extra_;
+        ink(kRed);
+        text(cr_, h, kHelpX, y_, s_ * 1.4);
+        y_ += s_ * 1.9;
+        ink(kInk);
+    }
+    void p(const char* t) { y_ = para(cr_, t, kHelpX, y_, kHelpTextW, s_, false, 1.36) + s_ * 0.5; }
+    // Terms in a column at the left, each followed by its explanation.
+    void defs(const Def* rows, int n, double termW) {
+        for (int i = 0; i < n; i++) {
+            ink(kRed);
+            text(cr_, rows[i].term, kHelpX, y_, s_ * 0.9);
+            // A term too wide for its column takes a line of its own.
+            if (textWidth(cr_, rows[i].term, s_ * 0.9) > termW - s_ * 0.6) y_ += s_ * 0.9 * 1.4;
+            ink(kInk);
+            y_ = para(cr_, rows[i].what, kHelpX + termW, y_, kHelpTextW - termW, s_ * 0.9, false, 1.4) + s_ * 0.3;
+        }
+        y_ += s_ * 0.3;
+    }
+    // A drawing across the text's width, from the current line down.
+    template <typename Draw> void figure(Draw draw) {
+        y_ = draw(cr_, kHelpX, y_ - s_ * 0.4, kHelpTextW) + s_ * 1.9;
+        ink(kInk);
+    }
+
+private:
+    void ink(const int* c) { rgb(cr_, c[0], c[1], c[2]); }
+    cairo_t* cr_;
+    double s_, extra_, y_;
+};
+
+const Def kBarFields[] = {
+    {"top strip", "a mark for each locomotive where it stands on the line, west at the left: red for the 4-4-0, "
+                  "green for the 2-6-0, blue for the 2-8-0, black for the express"},
+    {"red arrows", "at the left end a train closing on yours from the west, at the right end one from the east, "
+                   "on the main line and its passing loops; the whistle blows as the warning comes on"},
+    {"WATER, COAL, SAND", "what is left, in percent: green, yellow below 40, red below 20; the yellow bar after SAND "
+                          "shows while the sander is on and there is sand"},
+    {"GRADE", "the grade in whole percent under the vehicle the close-up shows; the bar beside it tilts with the "
+              "line"},
+    {"SWITCH", "the switch preference: the arrow up for the upper branch, down for the lower (always down while "
+               "the robot drives)"},
+    {"BRAKE", "the sign shows while the brake is on"},
+    {"AUTO", "the view follows the train by itself (A)"},
+    {"TRAIN", "the colour of the locomotive you drive; ROBO while the robot driver has it"},
+    {"SLIP", "the driving wheels are slipping"},
+    {"THROTTLE", "the regulator, 0 to 100: green while it drives the locomotive the way it faces, red in reverse"},
+    {"SPEED", "in miles or kilometres an hour (Options): green forward, red backward; yellow on red when you run "
+              "faster than 49 mph into a sharp bend"},
+    {"PRESSURE", "the boiler pressure; a red 0 when the fire is out"},
+    {"CLOCK", "the hour of the day; in MailTrain the SCHEDULE bonus, green, or red below zero"},
+    {"FRAMES", "frames drawn a second; in Dispatcher and MailTrain the SCORE, green, or red below zero"},
+};
+
+// One line each: the sections above give the conditions.
+const Def kHelpKeys[] = {
+    {"Right / Left", "regulator a step toward the east / the west; both: closed"},
+    {"Space", "brake on / off"},
+    {"S", "sander on / off"},
+    {"P / Shift+P", "boiler pressure setting 10 up / down"},
+    {"W (hold)", "whistle"},
+    {"B", "bell on / off"},
+    {"L", "lantern on / off"},
+    {"F", "refuel a standing train whose fire is out"},
+    {"Up / Down", "switch preference: the upper / the lower branch"},
+    {"T / Shift+T", "turn the turntable in view one way / the other"},
+    {"R", "robot driver on / off"},
+    {"Tab / Shift+Tab", "next / previous train"},
+    {"Page Up / Down", "zoom out / in"},
+    {"A", "automatic view on / off"},
+    {"C (hold)", "move the time of day on"},
+    {"H or F1", "the help page; H, F1 or Esc closes it"},
+    {"Enter", "after a crash: replay it"},
+    {"Esc", "back to the title screen"},
+    {"Mouse", "at the screen's left or right edge: scroll; on a joint: couple or uncouple"},
+};
+
+double setHelpText(cairo_t* cr, double size, double extra) {
+    fillRect(cr, 0, 0, kHelpW, kHelpH, 252, 250, 244);
+    HelpPage pg(cr, size, extra);
+    pg.title("Ravelsby: how to play");
+
+    pg.head("The line");
+    pg.p("Ravelsby is one main line about 30,000 feet long with eight stations: WestPort, SmallVille, LittleTon, "
+         "LakeShore, LostMine, RiverFront, Summit and EsterBurg, from west to east. Passing loops, sidings and yards "
+         "lie beside it, it runs through eight tunnels, and at each end stands a roundhouse with a turntable.");
+    pg.p("The world view at the top shows the line from above, west at the left; the data bar lies under it, and "
+         "the close-up view at the bottom shows your train from the side.");
+
+    pg.head("Driving");
+    pg.p("The Right arrow moves the regulator a step toward the east (the right of the screen) and the Left arrow "
+         "a step toward the west, whichever way the locomotive faces; both together close it. Space puts the brake "
+         "on and takes it off. With the Brake-Throttle Link option on, a press of Right or Left lets the brake off "
+         "and putting the brake on closes the regulator.");
+    pg.p("Watch the speed: too fast on a bend and the train leaves the rails. A train that runs off the end of a "
+         "track or into another train crashes too.");
+    pg.p("R gives your train to the robot driver, which runs it at the ROBO TRAINS speed of the options and stops "
+         "it near the end of the line it is heading for; Space takes it back. With a second train set up, a robot "
+         "train shuttles between the ends of the line and rests at least 10 to 30 seconds at each end. Tab and "
+         "Shift+Tab change the train you drive.");
+
+    pg.head("The data bar");
+    pg.p("The bar shows the train you drive. Here it is in three pieces, from left to right:");
+    pg.figure(dataBarFigure);
+    pg.defs(kBarFields, int(sizeof kBarFields / sizeof kBarFields[0]), 170);
+    pg.p("The whole bar blinks red after a crash and green during its replay.");
+
+    pg.head("Steam, water, coal and sand");
+    pg.p("P raises the boiler pressure setting by 10 and Shift+P lowers it, from 70 to 150: a higher pressure pulls "
+         "harder and uses more water and coal. With WATER-COAL-SAND set to Variable Levels (always in Dispatcher) "
+         "the engine uses water and coal as it works and the sander uses sand; with Fixed Amounts all three stay "
+         "full. A train under the robot driver uses no water or coal.");
+    pg.p("The wheels slip when the regulator asks for more than the rails will grip, most of all with much "
+         "regulator from a stand, or in rain or snow: SLIP lights up. Ease the regulator, or use the sander (S), which gives "
+         "more grip while there is sand. Deep snow also holds a train back.");
+    pg.p("When water or coal runs out the fire goes out: no steam, no smoke, and the pressure reads a red 0. "
+         "Stand still anywhere and press F: each press adds 20 % of water, coal and sand, up to 100 %. F works only "
+         "on a standing train whose fire is out, and costs 20 points in Dispatcher and MailTrain.");
+
+    pg.head("Fuel stops");
+    pg.p("Every station but Summit has a fuel stop, which fills a tender by itself, free of charge. Each stop serves "
+         "only some tracks: at SmallVille and LakeShore the main line, at the other stations the tracks beside the "
+         "main line, not the main line itself. When your train comes near a stop on a track it serves, the fuel "
+         "station appears in the close-up view.");
+    pg.figure(fuelStopFigure);
+    pg.p("Stop the train with the middle of its tender under the coal chute, within about 11 feet, and stand "
+         "still. While the tender fills, the chute's door is raised, the loading noise runs and the WATER, COAL and "
+         "SAND figures climb until all three are full.");
+
+    pg.head("Switches and coupling");
+    pg.p("Where a track divides, the switch preference decides the way of your train's leading vehicle: Up takes "
+         "the branch higher on the screen, Down the lower one, and the vehicles behind follow it. A robot train "
+         "always takes the lower branch.");
+    pg.p("Point at the joint between two vehicles in the world view: a red cross means they stand apart, a yellow "
+         "ring that they are coupled. Click to couple or uncouple them; the vehicle on the east side of the joint "
+         "must be standing still. A locomotive never parts from its own tender.");
+
+    pg.head("Turntables and roundhouses");
+    pg.p("At each end of the line a turntable serves the roundhouse stalls. Drive a locomotive onto the deck and "
+         "stop it there, with its tender on the deck too; then press T, or Shift+T to turn the other way. Each "
+         "press turns the deck on to the next track that meets it. Turned from one side to the other, the deck "
+         "swings across and the locomotive leaves it facing the other way.");
+    pg.p("The deck turns only while it is in view, every vehicle close to its middle rides on it, and nothing has "
+         "crashed. Cars never ride it, and a vehicle that runs onto the deck while it does not line up with its "
+         "track falls into the pit.");
+
+    pg.head("Crashes and the replay");
+    pg.p("A derailment or a collision is a crash: every train brakes to a stand and the view turns to the "
+         "crashed vehicle. Press Enter to watch the last seconds run backward; play then goes on from just before "
+         "the crash. A replay costs 40 points in Dispatcher and MailTrain. Esc returns to the title screen instead.");
+
+    pg.head("Dispatcher");
+    pg.p("The game starts with your locomotive at the roundhouse at your end of the line. Cars "
+         "bearing letters stand about the line, and framed spots along it bear the same letters. Leave each "
+         "lettered car, uncoupled, on the spot of its letter, or in the end zone at the far end of the line, under "
+         "UNCOUPLE LETTERED CARS: each delivery scores 20 points.");
+    pg.p("A lettered car taken into your train scores 10, and one taken out of it loses 10. The robot driver "
+         "refuses a train that holds a lettered car. Refuelling with F costs 20 points, a crash replay 40. A robot "
+         "train runs from the opposite end of the line.");
+    pg.p("The game is complete when a car left in the end zone has no other lettered car within 2400 feet of the "
+         "zone: DISPATCHER COMPLETED shows your score, and HIGH SCORE when it reaches the best so far.");
+
+    pg.head("MailTrain");
+    pg.p("The mail train stands at your end of the line, and framed mail stops lie along it. Halt with the mail "
+         "car inside a stop's frame and stand, at under 2 feet a second, for five seconds: the bell rings and a "
+         "blue dot marks the mail car while the mail is loaded. Each stop scores 30 points; the last one, at the far "
+         "end, completes the game.");
+    pg.p("SCHEDULE is a bonus: it grows with the distance the mail car runs and falls by one every second the "
+         "mail is not being loaded, and what is left is added, in whole tens, at the last stop; below zero it takes points away. The harder the "
+         "options, the faster it grows. The Phantom Express appears at one end of the main line and runs it under "
+         "its robot driver; its first run comes toward you. There is no robot driver for your own train.");
+    pg.p("Stops, spots and end zones are judged once a second, and only while they are in the world view.");
+
+    pg.head("Night and weather");
+    pg.p("With LIGHT set to Day or Night the day passes as you play, a whole day in 72 minutes at 60 frames a "
+         "second; in PLAY, holding C moves the clock on. At night the head lamps, the lamp posts and the stations "
+         "light up, and L lights a lantern at the mouse pointer while your train stands. With WEATHER set to Mixed "
+         "each new game lays a stretch of rain and a stretch of snow along the line.");
+
+    pg.head("The title screen");
+    pg.p("MODE cycles PLAY, Dispatcher and MailTrain, and asks for a new game. The button under it is captioned "
+         "Setup in PLAY, and Dispatcher or MailTrain in those games. It opens Ravelsby Setup in PLAY: the station, "
+         "the direction, the locomotive, up to nine passenger and freight cars, and a second train. Ravelsby  "
+         "Dispatcher and Ravelsby  MailTrain set up the two scored games: a start at WestPort or EsterBurg, the "
+         "cars and, in MailTrain, the locomotive, with the high score and its Reset. OK makes the choice the next "
+         "new game; Cancel keeps the game in progress.");
+    pg.p("Options opens Ravelsby Options: BASICS (SAVE on QUIT, Scroll AUTO [A], Brake-Throttle Link), SOUND (Loco "
+         "Chugging, Other Sounds), BOILER, WATER-COAL-SAND (Fixed Amounts or Variable Levels), SPEED (MPH or KPH), "
+         "GRADE (Flat, Normal, Steep or Extreme Slope), SHOW (Loco Smoke, Car Shadows), WEATHER (Clear or Mixed), "
+         "LIGHT (Daylight or Day or Night) and ROBO TRAINS (Slow, Medium or Fast); Easy, Normal and Hard set "
+         "several at once. Screen opens Ravelsby Full-Screen PLAY: the resolution and the graphics driver.");
+    pg.p("QUIT with SAVE on QUIT on, or YES to SAVE Game before Quitting?, keeps the game in progress: at the next "
+         "start of the program PLAY carries on from it, every vehicle at rest, unless MODE or a set-up's OK asks "
+         "for a new game first.");
+
+    pg.head("Keys");
+    pg.defs(kHelpKeys, int(sizeof kHelpKeys / sizeof kHelpKeys[0]), 170);
+    return pg.y();
+}
+
+}  // namespace
+
+void makeHelpText() {
+    // Set once to measure; the type shrinks until the page fits, then the spare rows go between sections.
+    const double gaps = 13.5;  // thirteen headings, and half a gap under the title
+    double size = 24, end = 0;
+    for (;; size -= 0.5) {
+        Canvas trial(kHelpW, kHelpH);
+        end = setHelpText(trial.cr, size, 0);
+        if (end <= kHelpFoot) break;
+        if (size <= 16) throw std::runtime_error("the help text does not fit its page");
+    }
+    Canvas c(kHelpW, kHelpH);
+    end = setHelpText(c.cr, size, (kHelpFoot - end) / gaps);
+    if (end > kHelpShownH - 20) throw std::runtime_error("the help text runs past what its window shows");
     save(c, "Grafix/HelpText5.png", Out::Flat);
 }
 
+namespace {
 }  // namespace
 
 void makePanels() {
@@ -377,7 +655,6 @@ void makePanels() {
     triangle();
     stopSign();
     controlsText();
-    helpText();
 }
 
 }  // namespace artgen

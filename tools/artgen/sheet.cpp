@@ -13,27 +13,7 @@ namespace artgen {
 
 namespace {
 
-// Decodes a generated file into a cairo surface; masked JPEGs get their black made transparent.
-cairo_surface_t* loadPicture(const Entry& e) {
-    std::string path = outputDir() + "/" + e.name;
-    if (e.format == PNG) return cairo_image_surface_create_from_png(path.c_str());
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb = readJpegRgb(path, w, h);
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < h; y++) {
-        const uint8_t* line = &rgb[size_t(y) * w * 3];
-        uint32_t* dst = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
-        for (int x = 0; x < w; x++) {
-            uint32_t R = line[x * 3], G = line[x * 3 + 1], B = line[x * 3 + 2];
-            bool clear = e.masked && R == 0 && G == 0 && B == 0;
-            dst[x] = clear ? 0 : 0xff000000u | R << 16 | G << 8 | B;
-        }
-    }
-    cairo_surface_mark_dirty(s);
-    return s;
-}
+cairo_surface_t* loadPicture(const Entry& e) { return artgen::loadPicture(e.name, e.format == JPEG && e.masked); }
 
 void checker(cairo_t* cr, double x, double y, double w, double h) {
     cairo_save(cr);
@@ -50,6 +30,42 @@ void checker(cairo_t* cr, double x, double y, double w, double h) {
 }
 
 }  // namespace
+
+void drawLocoWithTender(cairo_t* cr, int k, int coalPct) {
+    LocoLayout L = locoLayout(k);
+    cairo_surface_t* tend = loadPicture(entryNamed(L.tender));
+    if (coalPct >= 0) {
+        // The heap rises with the coal, behind the tender's sides, as the close-up draws it.
+        cairo_surface_t* coal = loadPicture(entryNamed("Grafix/CoalTend.png"));
+        cairo_set_source_surface(cr, coal, 256 - 72, 251 - 84 - 0.6 * coalPct);
+        cairo_paint(cr);
+        cairo_surface_destroy(coal);
+    }
+    cairo_set_source_surface(cr, tend, 0, 251 - 122);
+    cairo_paint(cr);
+    cairo_surface_destroy(tend);
+    const double lx = 320;  // the tender's front coupler meets the locomotive's rear one
+    cairo_surface_t* wheel = loadPicture(entryNamed(L.wheel));
+    cairo_surface_t* pilot = loadPicture(entryNamed("Grafix/WheelPilot.png"));
+    cairo_surface_t* body = loadPicture(entryNamed(L.side));
+    cairo_set_source_surface(cr, body, lx, 0);
+    cairo_paint(cr);
+    for (double px : L.pilots) {
+        cairo_set_source_surface(cr, pilot, lx + px - 16, 236.5 - 16);
+        cairo_paint(cr);
+    }
+    for (double dx : L.drivers) {
+        cairo_save(cr);
+        cairo_translate(cr, lx + dx, L.driverRow);
+        cairo_scale(cr, L.wheelScale, L.wheelScale);
+        cairo_set_source_surface(cr, wheel, -64, -64);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    cairo_surface_destroy(body);
+    cairo_surface_destroy(pilot);
+    cairo_surface_destroy(wheel);
+}
 
 void makeContactSheet(const std::string& path) {
     const int W = 1920, cellW = 316, cellH = 260, cols = 6;
@@ -111,7 +127,7 @@ void makeContactSheet(const std::string& path) {
     }
     // Each locomotive as play composes it: tender, body, pilot wheels and drivers at their scale.
     for (int k = 1; k <= 4; k++) {
-        LocoLayout L = locoLayout(k);
+        const LocoLayout L = locoLayout(k);
         double ox = 20 + ((k - 1) % 2) * 950, oy = y + ((k - 1) / 2) * 210;
         const double sc = 0.7;
         rgb(cr, 230, 230, 230);
@@ -120,31 +136,7 @@ void makeContactSheet(const std::string& path) {
         cairo_translate(cr, ox, oy + 24);
         cairo_scale(cr, sc, sc);
         checker(cr, 0, 0, 1300, 256);
-        cairo_surface_t* tend = loadPicture(entryNamed(L.tender));
-        cairo_set_source_surface(cr, tend, 0, 251 - 122);
-        cairo_paint(cr);
-        cairo_surface_destroy(tend);
-        const double lx = 320;  // the tender's front coupler meets the locomotive's rear one
-        cairo_surface_t* wheel = loadPicture(entryNamed(L.wheel));
-        cairo_surface_t* pilot = loadPicture(entryNamed("Grafix/WheelPilot.png"));
-        cairo_surface_t* body = loadPicture(entryNamed(L.side));
-        cairo_set_source_surface(cr, body, lx, 0);
-        cairo_paint(cr);
-        for (double px : L.pilots) {
-            cairo_set_source_surface(cr, pilot, lx + px - 16, 236.5 - 16);
-            cairo_paint(cr);
-        }
-        for (double dx : L.drivers) {
-            cairo_save(cr);
-            cairo_translate(cr, lx + dx, L.driverRow);
-            cairo_scale(cr, L.wheelScale, L.wheelScale);
-            cairo_set_source_surface(cr, wheel, -64, -64);
-            cairo_paint(cr);
-            cairo_restore(cr);
-        }
-        cairo_surface_destroy(body);
-        cairo_surface_destroy(pilot);
-        cairo_surface_destroy(wheel);
+        drawLocoWithTender(cr, k, -1);
         cairo_restore(cr);
     }
     y += locoH;
