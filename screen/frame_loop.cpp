@@ -56,10 +56,14 @@ void showHelpPage() {
     Cls();
     if (imgRV4Help) DrawImage(imgRV4Help, 0, 0, 0);
     // The closing prompt's bar fades in and out: 36 frames lit, 36 dark.
+    // Play's first pass draws the landscape in mask blend at the alpha in force, so the bar's alpha
+    // is not left behind: on a dark phase it would drop the landscape from the frame after the page.
+    const double playAlpha = GetAlpha();
     SetBlend(ALPHABLEND);
     SetAlpha(SinDeg(5.0 * helpBlink));
     SetColor(255, 255, 255);
     DrawLine(198, 317.5, 218, 317.5, true);
+    SetAlpha(playAlpha);
     helpBlink += 1;
     pausePlayChannels();
     helpPageKeys();

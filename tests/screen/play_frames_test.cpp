@@ -163,6 +163,29 @@ TEST_F(PlayRun, HelpPageBlinksItsClosingBar) {
     imgRV4Help = saved;
 }
 
+RGB fieldGreen(int) { return {40, 140, 60, 255}; }
+
+// The landscape is drawn in mask blend at the alpha left in force: closing the help page on a dark
+// phase of its blinking bar must not leave a frame without the landscape.
+TEST_F(PlayRun, TheFirstFrameAfterTheHelpPageShowsTheLandscape) {
+    Image* saved = imgBkTk60;
+    imgBkTk60 = solidImage(512, 352, 60, fieldGreen, false);
+    for (int blink : {0, 10, 18, 40, 60}) {
+        ASSERT_TRUE(frames(1));
+        helpBlink = blink;
+        helpShown = 1;
+        ASSERT_TRUE(frames(1));
+        InjectKeyDown('H');
+        InjectKeyUp('H');
+        ASSERT_TRUE(frames(1));
+        ASSERT_EQ(helpShown, 0);
+        ASSERT_TRUE(frames(1));
+        EXPECT_RGB_NEAR(pixelAt(40, 20), 40, 140, 60, 2, "helpBlink " << blink);
+        keyRepeat = 0;
+    }
+    imgBkTk60 = saved;
+}
+
 TEST_F(PlayRun, SecondStartKeepsTheLineAndTheVehicles) {
     ASSERT_TRUE(frames(3));
     const float pos = vehPos[1];
