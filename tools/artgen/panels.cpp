@@ -47,13 +47,13 @@ struct KeyRow { const char* keys; const char* what; };
 
 const KeyRow kDriving[] = {
     {"Right / Left", "regulator a step east / west (throttle -10 to +10); both together: 0"},
-    {"Space", "brake on / off (also switches the robot driver off)"},
+    {"Space", "brake on / off (also takes the train back from the robot driver, except in MailTrain)"},
     {"S", "sander on / off"},
     {"P / Shift+P", "boiler pressure setting +10 / -10 (70 to 150)"},
     {"W (hold)", "whistle"},
     {"B", "bell on / off"},
     {"L", "lantern on / off"},
-    {"F", "refuel water, coal and sand when standing with the fire out"},
+    {"F", "standing with the fire out: 20 % more water, coal and sand (-20 points in Dispatcher and MailTrain)"},
 };
 const KeyRow kLine[] = {
     {"Up / Down", "switch preference: take the upper or lower track"},
@@ -62,10 +62,10 @@ const KeyRow kLine[] = {
     {"Tab / Shift+Tab", "next / previous train"},
 };
 const KeyRow kView[] = {
-    {"Page Up / Page Down", "zoom out / in (four levels)"},
+    {"Page Up / Page Down", "zoom the view from above out / in, four levels (the close-up the other way)"},
     {"A", "automatic view on / off"},
-    {"C (hold)", "advance the time of day"},
-    {"Mouse at an edge", "scroll the view along the line"},
+    {"C (hold)", "advance the time of day (PLAY, with day and night on)"},
+    {"Mouse at an edge", "scroll the view along the line (over the close-up view: along the train)"},
 };
 const KeyRow kGame[] = {
     {"Enter", "replay the crash, after a crash"},
@@ -249,30 +249,31 @@ void controlsText() {
     text(cr, "Controls", 408, 56, 32, 0.5);
     double y = 100;
     const int tr = 30, tg = 30, tb = 30, kr = 120, kg = 30, kb = 20;
-    y = keyTable(cr, "Driving", kDriving, 8, 48, y, 190, 720, 17, tr, tg, tb, kr, kg, kb);
-    y = keyTable(cr, "Switches, turntables and trains", kLine, 4, 48, y + 8, 190, 720, 17, tr, tg, tb, kr, kg, kb);
-    y = keyTable(cr, "View", kView, 4, 48, y + 8, 190, 720, 17, tr, tg, tb, kr, kg, kb);
-    y = keyTable(cr, "Game", kGame, 3, 48, y + 8, 190, 720, 17, tr, tg, tb, kr, kg, kb);
+    y = keyTable(cr, "Driving", kDriving, 8, 48, y, 190, 720, 16, tr, tg, tb, kr, kg, kb);
+    y = keyTable(cr, "Switches, turntables and trains", kLine, 4, 48, y + 8, 190, 720, 16, tr, tg, tb, kr, kg, kb);
+    y = keyTable(cr, "View", kView, 4, 48, y + 8, 190, 720, 16, tr, tg, tb, kr, kg, kb);
+    y = keyTable(cr, "Game", kGame, 3, 48, y + 8, 190, 720, 16, tr, tg, tb, kr, kg, kb);
     rgb(cr, tr, tg, tb);
     text(cr, "Mouse", 48, y + 12, 20, 0, true);
     y = para(cr, "Click the joint between two vehicles to couple or uncouple them. A yellow ring marks a coupled "
                  "joint, a red cross a free one. The vehicle on the east side of the joint must be standing still.",
-             48, y + 42, 720, 17);
-    y = para(cr, "Move the mouse to the left or right edge of the screen to scroll the view along the line; "
-                 "press A to let the view follow your train again.",
-             48, y + 6, 720, 17);
-    y = para(cr, "The turntable only turns when it is in view and nothing is crashed; a deck stops lined up with "
-                 "a stall track and flips the locomotive when it has turned half way round.",
-             48, y + 6, 720, 17);
+             48, y + 38, 720, 16);
+    y = para(cr, "Move the mouse to the left or right edge of the screen to scroll the view from above along the "
+                 "line or, with the pointer over the close-up view, that view along the train. The view from above "
+                 "comes back to the train once the train moves or the pointer leaves that view.",
+             48, y + 6, 720, 16);
+    y = para(cr, "The turntable only turns when it is in view and nothing is crashed; each press turns the deck "
+                 "to the next lined-up track, and turning it across reverses the locomotive and tender on it.",
+             48, y + 6, 720, 16);
     rgb(cr, tr, tg, tb);
     text(cr, "The data bar", 48, y + 12, 20, 0, true);
     y = para(cr, "From left to right: the west approach warning; water, coal and sand left; the sander; the grade "
                  "under the train; the switch preference; the brake; AUTO when the view follows the train; the "
                  "train you drive (ROBO when the robot drives it); SLIP when the wheels spin; the throttle; the speed "
-                 "(red when too fast for the bend ahead); the boiler pressure; the clock or the schedule; the frame "
+                 "(a red box with a yellow figure above 49 mph in a sharp bend); the boiler pressure; the clock or the schedule; the frame "
                  "rate or the score; the east approach warning. The marks along the top strip show where each "
                  "locomotive is on the line.",
-             48, y + 42, 720, 17);
+             48, y + 38, 720, 16);
     save(c, "Grafix/ControlsText.png", Out::Flat);
 }
 
