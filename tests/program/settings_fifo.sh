@@ -4,18 +4,7 @@
 # path and what is there, and TERM must end the program with status 0.
 # Usage: settings_fifo.sh <ravelsby executable>
 set -u
-exe=$1
-[ -n "${DISPLAY:-}" ] || { echo "no display"; exit 77; }
-command -v xdotool >/dev/null && command -v xwininfo >/dev/null || { echo "xdotool or xwininfo missing"; exit 77; }
-
-home=$(mktemp -d)
-log=$home/ravelsby.log
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    rm -rf "$home"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/program_env.sh"
 
 name=$(basename "$exe")
 name=${name%.*}

@@ -3,18 +3,7 @@
 # screen, no title window may still be mapped beneath it.
 # Usage: title_window_gone.sh <ravelsby executable>
 set -u
-exe=$1
-[ -n "${DISPLAY:-}" ] || { echo "no display"; exit 77; }
-command -v xdotool >/dev/null && command -v xwininfo >/dev/null || { echo "xdotool or xwininfo missing"; exit 77; }
-
-home=$(mktemp -d)
-log=$home/ravelsby.log
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    rm -rf "$home"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/program_env.sh"
 
 # The program's own mapped windows, as "id WxH" lines (other tests may share the display).
 mapped() {

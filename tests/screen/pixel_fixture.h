@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/assets.h"
+#include "core/screens.h"
+#include "platform/input.h"
 #include "platform/draw.h"
 #include "play_fixture.h"
+#include "sim/play_controls.h"
 
 struct RGB { int r, g, b, a; };
 
@@ -51,6 +54,20 @@ inline void ensureSprites() {
     };
     for (auto& s : sprites)
         if (!*s.img) *s.img = CreateImage(s.w, s.h, 1, -1);
+}
+
+// The state a run starts from in the tests that play whole frames: a new game asked for at w x h.
+inline void prepareNewRun(int w, int h) {
+    freshPlayState();
+    ResetDrawState();
+    ResetInput();
+    ensureSprites();
+    handOver(ScreenNone);
+    keyRepeat = 0;
+    screenWidth = w;
+    screenHeight = h;
+    colourDepth = 0;
+    newGameRequest = 1;
 }
 
 struct OffscreenTest : testing::Test {

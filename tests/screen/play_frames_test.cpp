@@ -14,16 +14,7 @@ namespace {
 struct PlayRun : testing::Test {
     TestClock clock;
     void SetUp() override {
-        freshPlayState();
-        ResetDrawState();
-        ResetInput();
-        ensureSprites();
-        handOver(ScreenNone);
-        keyRepeat = 0;
-        screenWidth = 1024;
-        screenHeight = 768;
-        colourDepth = 0;
-        newGameRequest = 1;
+        prepareNewRun(1024, 768);
         setPlayDriverOverride(OffscreenDriver());
         ASSERT_TRUE(beginPlaySession());
         helpShown = 0;  // a new PLAY game opens with the help page; these tests start in play

@@ -41,17 +41,8 @@ struct RunUploads : testing::TestWithParam<int> {
 
     void SetUp() override {
         if (GetParam() != OffscreenDriver() && !haveDisplay()) GTEST_SKIP() << "no display";
-        freshPlayState();
-        ResetDrawState();
-        ResetInput();
-        ensureSprites();
-        handOver(ScreenNone);
-        keyRepeat = 0;
         // Small, so the window covers little of a display that other tests may be reading.
-        screenWidth = 640;
-        screenHeight = 480;
-        colourDepth = 0;
-        newGameRequest = 1;
+        prepareNewRun(640, 480);
         // As the game loads them: filtered, not masked, the help picture's handle at its middle.
         imgBkTk60 = solidImage(512, 352, 60, cellColour, false);
         imgBkTk60->flags = FILTEREDIMAGE;
