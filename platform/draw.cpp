@@ -17,6 +17,8 @@
 
 int g_textureLimitOverride = 0;
 int g_refuseDriversForTests = 0;
+bool g_dropNoOpDraws = true;
+uint64_t g_droppedDraws = 0;
 
 namespace {
 
@@ -140,8 +142,28 @@ DrawVertex Vert(const Affine& m, double x, double y, double u, double v) {
     return o;
 }
 
+// Whether a draw whose vertices all carry alpha `a` (0-255) leaves every pixel as it was on every
+// driver, whatever its texels hold. The drivers take the source alpha as a * texel alpha / 255^2
+// (a plain shape as texel alpha 255).
+// Alpha and additive blends: at a = 0 that is exactly 0 for every texel, so dst * 1 + src * 0 keeps
+// dst; at a = 1 a texel of alpha 255 already moves a pixel whose colour differs from it by 128 or
+// more. Mask blend: a texel is kept where that alpha reaches 0.5, which OpenGL may compare at
+// 127/255 once it holds the reference in 8 bits; up to a = 126 no texel gets that far.
+bool ChangesNoPixel(int blend, int a) {
+    switch (blend) {
+    case ALPHABLEND:
+    case LIGHTBLEND: return a == 0;
+    case MASKBLEND: return a <= 126;
+    default: return false;
+    }
+}
+
 void Submit(DrvTexture* tex, const DrawVertex* v, int n) {
     if (!g_driver || n <= 0) return;
+    if (g_dropNoOpDraws && ChangesNoPixel(g_state.blend, v[0].a)) {
+        ++g_droppedDraws;
+        return;
+    }
     ScissorRect clip = CurrentClip();
     if (clip.w <= 0 || clip.h <= 0) return;
     g_driver->Triangles(tex, v, n, g_state.blend, clip);

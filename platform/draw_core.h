@@ -85,6 +85,10 @@ TextureUploads ImageTextureUploads();
 extern int g_textureLimitOverride;
 // Drivers that refuse to open (a bit per DRIVER_ value), so tests can see the other one tried.
 extern int g_refuseDriversForTests;
+// Draws that cannot change a pixel (a faint smoke puff's alpha that rounds to 0) are not handed to
+// the driver; tests and benchmarks turn this off to compare frames drawn with them and without.
+extern bool g_dropNoOpDraws;
+extern uint64_t g_droppedDraws;  // draws left out so far, for tests and benchmarks
 // The cell size of split pictures (at most 512).
 int ImageCellSize();
 

@@ -1,7 +1,9 @@
 // The whole play frame at 1920 x 1080 on the OpenGL driver with the game's own pictures and four
 // locomotives in view, each trailing its 255 smoke puffs in the world view and the close-up view.
-// Three frames are taken in turn in one run, so that a busy machine slows all alike:
+// Four frames are taken in turn in one run, so that a busy machine slows all alike:
 //   smoke:     the play frame with the close-up view and the smoke of the four locomotives
+//   smoke_all: the same frame with every draw handed to the driver, also those that cannot change a
+//              pixel (the faintest puffs), as the smoke was drawn before they were left out
 //   no_smoke:  the same frame with the smoke option off
 //   baseline:  the frame without the close-up view and without smoke, as play was drawn before the
 //              close-up view; the close-up view's budget is 1.3 times this frame
@@ -108,8 +110,9 @@ bool openScene() {
 }
 
 // One play frame without the flip and its pacing, which would measure the display instead.
-void playFrame(bool closeUp, bool smoke) {
+void playFrame(bool closeUp, bool smoke, bool dropNoOpDraws = true) {
     optLocoSmoke = smoke;
+    g_dropNoOpDraws = dropNoOpDraws;
     stepVehicleDynamics();
     resolveVehiclePairs();
     updateCamera();
@@ -119,6 +122,7 @@ void playFrame(bool closeUp, bool smoke) {
     if (closeUp) drawCloseUpView();
     updateClockAndDrawHud();
     ActiveDrawDriver()->Finish();
+    g_dropNoOpDraws = true;
 }
 
 void BM_PlayFrameSmokeOfFourLocomotives(benchmark::State& state) {
@@ -145,19 +149,23 @@ void BM_PlayFrameSmokeOfFourLocomotives(benchmark::State& state) {
     }
     int inView = 0;
     for (int k = 1; k <= 4; ++k) inView += std::abs(double(vehPos[k]) - viewX()) < 1200;
-    std::vector<double> smoke, noSmoke, baseline, smokeCpu, noSmokeCpu, baselineCpu;
+    std::vector<double> smoke, smokeAll, noSmoke, baseline, smokeCpu, smokeAllCpu, noSmokeCpu, baselineCpu;
+    uint64_t dropped = 0;
     for (auto _ : state) {
-        auto timed = [&](bool closeUp, bool withSmoke, std::vector<double>& wall, std::vector<double>& cpu) {
+        auto timed = [&](bool closeUp, bool withSmoke, bool drop, std::vector<double>& wall, std::vector<double>& cpu) {
             const double c0 = threadSeconds();
             const auto t0 = std::chrono::steady_clock::now();
-            playFrame(closeUp, withSmoke);
+            playFrame(closeUp, withSmoke, drop);
             wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
             cpu.push_back(threadSeconds() - c0);
             now += 17;
         };
-        timed(true, true, smoke, smokeCpu);
-        timed(true, false, noSmoke, noSmokeCpu);
-        timed(false, false, baseline, baselineCpu);
+        const uint64_t before = g_droppedDraws;
+        timed(true, true, true, smoke, smokeCpu);
+        dropped += g_droppedDraws - before;
+        timed(true, true, false, smokeAll, smokeAllCpu);
+        timed(true, false, true, noSmoke, noSmokeCpu);
+        timed(false, false, true, baseline, baselineCpu);
     }
     auto ratio = [](const std::vector<double>& a, const std::vector<double>& b) {
         std::vector<double> r;
@@ -165,13 +173,27 @@ void BM_PlayFrameSmokeOfFourLocomotives(benchmark::State& state) {
             if (b[i] > 0) r.push_back(a[i] / b[i]);
         return median(r);
     };
+    // The smoke's own share of a frame, and how much of it leaving out the draws that change nothing saves.
+    auto saved = [&](const std::vector<double>& with, const std::vector<double>& all, const std::vector<double>& none) {
+        std::vector<double> r;
+        for (size_t i = 0; i < with.size(); ++i)
+            if (all[i] > none[i]) r.push_back(1 - (with[i] - none[i]) / (all[i] - none[i]));
+        return median(r);
+    };
     state.counters["locos_in_view"] = inView;
+    state.counters["dropped_draws_per_frame"] = state.iterations() ? double(dropped) / double(state.iterations()) : 0;
     state.counters["smoke_ms"] = median(smoke) * 1e3;
+    state.counters["smoke_all_ms"] = median(smokeAll) * 1e3;
+    state.counters["smoke_saved"] = saved(smoke, smokeAll, noSmoke);
     state.counters["no_smoke_ms"] = median(noSmoke) * 1e3;
     state.counters["baseline_ms"] = median(baseline) * 1e3;
     state.counters["smoke_over_no_smoke"] = ratio(smoke, noSmoke);
     state.counters["smoke_over_baseline"] = ratio(smoke, baseline);
+    state.counters["smoke_all_over_baseline"] = ratio(smokeAll, baseline);
     state.counters["cpu_smoke_ms"] = median(smokeCpu) * 1e3;
+    state.counters["cpu_smoke_all_ms"] = median(smokeAllCpu) * 1e3;
+    state.counters["cpu_smoke_saved"] = saved(smokeCpu, smokeAllCpu, noSmokeCpu);
+    state.counters["cpu_smoke_all_over_baseline"] = ratio(smokeAllCpu, baselineCpu);
     state.counters["cpu_no_smoke_ms"] = median(noSmokeCpu) * 1e3;
     state.counters["cpu_baseline_ms"] = median(baselineCpu) * 1e3;
     state.counters["cpu_smoke_over_no_smoke"] = ratio(smokeCpu, noSmokeCpu);
