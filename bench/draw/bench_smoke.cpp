@@ -34,6 +34,7 @@
 #include "sim/dynamics.h"
 #include "sim/sim_state.h"
 #include "sim/vehicle_pairs.h"
+#include "tools/simharness/sim_harness.h"
 
 void registerEmbeddedFiles();
 
@@ -51,18 +52,6 @@ double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
     return v[v.size() / 2];
-}
-
-// Stands locomotive k on track t at x, on the rails and braked.
-void standLoco(int k, int t, int x) {
-    vehPos[k] = float(x);
-    vehY[k] = trackHeight[x][t];
-    vehAngle[k] = trackAngle[x][t];
-    vehTrack[k] = Byte(t);
-    vehOnRails[k] = 1;
-    vehDir[k] = 1;
-    vehSpeed[k] = 0;
-    trainBrake[k] = 1;
 }
 
 // A new PLAY game at WestPort with the second train; locomotives 3 and 4 stood on free tracks beside
@@ -86,24 +75,7 @@ bool openScene() {
     setPlayDriverOverride(GLOdd2DDriver());
     if (!beginPlaySession() || GraphicsDriver() != DRIVER_OPENGL) return false;
     helpShown = 0;
-    // A track free of vehicles and present for 150 units either side of the spot.
-    auto freeAt = [](int t, int x) {
-        for (int d = -150; d <= 150; ++d)
-            if (trackHeight[x + d][t] == 0) return false;
-        for (int k = 1; k < kVehicles; ++k)
-            if (vehTrack[k] == t && std::abs(double(vehPos[k]) - x) < 200) return false;
-        return true;
-    };
-    const int x = toInt(vehPos[1]);
-    int placed = 0;
-    for (int t = 1; t <= 7 && placed < 2; ++t)
-        for (int dx : {-100, 100})
-            if (placed < 2 && freeAt(t, x + dx)) {
-                standLoco(3 + placed, t, x + dx);
-                ++placed;
-                break;
-            }
-    if (placed < 2) return false;
+    if (!simh::standLocosBesideTheFirst()) return false;
     trainThrottle[currentTrain] = 4;  // the driven train under way: its smoke trails behind it
     trainBrake[currentTrain] = 0;
     return true;

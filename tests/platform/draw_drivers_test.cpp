@@ -84,11 +84,7 @@ void DrawScene() {
 }
 
 bool Render(int driver, Pixmap& out) {
-    SetGraphicsDriver(driver);
-    if (!OpenGraphics(SW, SH) || GraphicsDriver() != driver) {
-        EndGraphics();
-        return false;
-    }
+    if (!OpenOnDriver(driver, SW, SH)) return false;
     DrawScene();
     bool ok = ReadBackBuffer(0, 0, SW, SH, out);
     Flip(0);

@@ -53,6 +53,15 @@ protected:
     static constexpr int W = 160, H = 120;
 };
 
+// Opens w x h graphics on exactly this driver; false, with nothing left open, when it cannot here
+// (the platform would otherwise fall back to another driver).
+inline bool OpenOnDriver(int driver, int w, int h) {
+    SetGraphicsDriver(driver);
+    if (OpenGraphics(w, h) && GraphicsDriver() == driver) return true;
+    EndGraphics();
+    return false;
+}
+
 inline bool HaveDisplay() {
     const char* d = std::getenv("DISPLAY");
     return (d && *d) || (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));

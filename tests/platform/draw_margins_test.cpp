@@ -44,11 +44,7 @@ Pixmap drawn(Image* img, double scale, double turn, int blend) {
 }
 
 void expectMarginsChangeNothing(int driver, const char* name) {
-    SetGraphicsDriver(driver);
-    if (!OpenGraphics(kW, kH) || GraphicsDriver() != driver) {
-        EndGraphics();
-        GTEST_SKIP() << name << " cannot open here";
-    }
+    if (!OpenOnDriver(driver, kW, kH)) GTEST_SKIP() << name << " cannot open here";
     ResetDrawState();
     Image* kept = blobPicture(121, 1);
     Image* trimmed = blobPicture(121, 0);

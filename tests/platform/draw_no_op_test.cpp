@@ -65,11 +65,7 @@ Pixmap screen() {
 }
 
 void expectThresholds(int driver, const char* name) {
-    SetGraphicsDriver(driver);
-    if (!OpenGraphics(kSide, kSide) || GraphicsDriver() != driver) {
-        EndGraphics();
-        GTEST_SKIP() << name << " cannot open here";
-    }
+    if (!OpenOnDriver(driver, kSide, kSide)) GTEST_SKIP() << name << " cannot open here";
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(name) + ": " + c.name);
         ResetDrawState();

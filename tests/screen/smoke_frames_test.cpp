@@ -15,6 +15,7 @@
 #include "screen/world_view.h"
 #include "sim/dynamics.h"
 #include "sim/vehicle_pairs.h"
+#include "tools/simharness/sim_harness.h"
 
 namespace {
 
@@ -31,53 +32,19 @@ Image* opaquePuff() {
     return puff;
 }
 
-void standLoco(int k, int t, int x) {
-    vehPos[k] = float(x);
-    vehY[k] = trackHeight[x][t];
-    vehAngle[k] = trackAngle[x][t];
-    vehTrack[k] = Byte(t);
-    vehOnRails[k] = 1;
-    vehDir[k] = 1;
-    vehSpeed[k] = 0;
-    trainBrake[k] = 1;
-}
-
 // A new PLAY game with the second train; locomotives 3 and 4 stand on free tracks beside the driven
 // train, which runs away from its smoke. False when the driver cannot open here.
 bool openSmokingScene(int driver) {
-    freshPlayState();
-    ResetDrawState();
-    ResetInput();
-    ensureSprites();
-    handOver(ScreenNone);
-    screenWidth = 1024;
-    screenHeight = 768;
-    colourDepth = 0;
-    newGameRequest = 1;
+    prepareNewRun(1024, 768);
     gameMode = kModePlay;
     secondTrain = 1;
     setPlayDriverOverride(driver);
     if (!beginPlaySession() || GraphicsDriver() != driver) return false;
     helpShown = 0;
-    auto freeAt = [](int t, int x) {
-        for (int d = -150; d <= 150; ++d)
-            if (trackHeight[x + d][t] == 0) return false;
-        for (int k = 1; k < kVehicles; ++k)
-            if (vehTrack[k] == t && std::abs(double(vehPos[k]) - x) < 200) return false;
-        return true;
-    };
-    const int x = toInt(vehPos[1]);
-    int placed = 0;
-    for (int t = 1; t <= 7 && placed < 2; ++t)
-        for (int dx : {-100, 100})
-            if (placed < 2 && freeAt(t, x + dx)) {
-                standLoco(3 + placed, t, x + dx);
-                ++placed;
-                break;
-            }
+    if (!simh::standLocosBesideTheFirst()) return false;
     trainThrottle[currentTrain] = 4;
     trainBrake[currentTrain] = 0;
-    return placed == 2;
+    return true;
 }
 
 // One play frame as the frame loop draws it, read back before the flip.

@@ -1,5 +1,6 @@
 #include "tools/simharness/sim_harness.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -475,6 +476,36 @@ void clickWorld(double x, double y) {
     frame();
     mouseUp(1);
     frame();
+}
+
+bool standLocosBesideTheFirst() {
+    auto freeAt = [](int t, int x) {
+        for (int d = -150; d <= 150; ++d)
+            if (trackHeight[x + d][t] == 0) return false;
+        for (int k = 1; k < kVehicles; ++k)
+            if (vehTrack[k] == t && std::abs(double(vehPos[k]) - x) < 200) return false;
+        return true;
+    };
+    auto stand = [](int k, int t, int x) {
+        vehPos[k] = float(x);
+        vehY[k] = trackHeight[x][t];
+        vehAngle[k] = trackAngle[x][t];
+        vehTrack[k] = Byte(t);
+        vehOnRails[k] = 1;
+        vehDir[k] = 1;
+        vehSpeed[k] = 0;
+        trainBrake[k] = 1;
+    };
+    const int x = toInt(vehPos[1]);
+    int placed = 0;
+    for (int t = 1; t <= 7 && placed < 2; ++t)
+        for (int dx : {-100, 100})
+            if (placed < 2 && freeAt(t, x + dx)) {
+                stand(3 + placed, t, x + dx);
+                ++placed;
+                break;
+            }
+    return placed == 2;
 }
 
 }  // namespace simh

@@ -52,6 +52,11 @@ void initWorld();
 // arithmetic: placement, the start counters, the trains.
 void newGame(const GameSetup& setup);
 
+// Stands locomotives 3 and 4, on the rails and braked, on stretches of track free for 150 units
+// either side within 100 of locomotive 1, so that four locomotives are in both views. False when
+// two such places are not found.
+bool standLocosBesideTheFirst();
+
 // One play frame of `ms` milliseconds: controls, dynamics, pairs, then the frame clock and the
 // data bar's countdowns (holdFrames, consistRebuildDelay with its rebuild). Returns false when
 // Esc left play in this frame.
