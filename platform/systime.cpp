@@ -151,6 +151,14 @@ void InstallSignalHandlers() {
     sa.sa_flags = SA_RESTART;
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
 
+    // Under a file-size limit any library's write or resize (the sound server's shared memory, a
+    // cache, the settings file) then fails with EFBIG on its own error path instead of killing us.
+    struct sigaction ignore;
+    std::memset(&ignore, 0, sizeof ignore);
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+
     // The fatal handler runs on its own stack so a stack overflow is still reported.
     stack_t ss;
     std::memset(&ss, 0, sizeof ss);

@@ -28,7 +28,8 @@ void SortList(std::list<T>& list, bool ascending, Cmp compare) {
 }
 
 // SIGTERM, SIGINT and SIGHUP set a flag (and wake the GUI's event queue with an AppTerminate event);
-// a fatal signal prints its name on standard error and exits non-zero.
+// a fatal signal prints its name on standard error and exits non-zero; SIGXFSZ is ignored, so a
+// write past the file-size limit fails with EFBIG.
 void InstallSignalHandlers();
 bool TerminateRequested();
 void RequestTerminate();       // as a signal would (tests, and the GUI's own close paths)

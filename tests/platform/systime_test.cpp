@@ -2,11 +2,16 @@
 
 #include <climits>
 #include <csignal>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <set>
 #include <vector>
 
 #include <poll.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/audio.h"
@@ -186,6 +191,24 @@ TEST(SignalsDeathTest, FatalSignalPrintsItsNameAndExitsNonZero) {
             abort();
         },
         ::testing::ExitedWithCode(128 + SIGABRT), "SIGABRT");
+}
+
+TEST(SignalsDeathTest, AResizePastTheFileSizeLimitFailsInsteadOfEndingTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // As a sound server's client sizes its shared memory: any caller, not only the settings writer.
+    EXPECT_EXIT(
+        {
+            InstallSignalHandlers();
+            struct rlimit limit;
+            limit.rlim_cur = 1024;
+            limit.rlim_max = RLIM_INFINITY;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            int fd = memfd_create("pool", MFD_CLOEXEC);
+            int r = ftruncate(fd, 64 << 20);
+            std::fprintf(stderr, "ftruncate %d %s\n", r, r == 0 ? "" : std::strerror(errno));
+            _exit(r != 0 && errno == EFBIG ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "ftruncate -1 File too large");
 }
 
 // Start-up touches SDL and OpenAL for the whole process, so it runs in a fresh one.
