@@ -14,14 +14,14 @@ namespace {
 std::string folderInUse;
 
 // CreateDir makes one level: walk down the path making each missing one.
-bool createDirChain(const std::string& path) {
+bool createDirChain(const std::string& path, int* error) {
     for (size_t i = 1; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == '/') {
             std::string part = path.substr(0, i);
-            if (FileType(part) != FILETYPE_DIR && !CreateDir(part)) return false;
+            if (FileType(part) != FILETYPE_DIR && !CreateDir(part, error)) return false;
         }
     }
-    return FileType(path) == FILETYPE_DIR;
+    return true;
 }
 
 std::string programFolder() {
@@ -46,20 +46,21 @@ void buildDataFolderPath() {
 void prepareDataFolder() {
     std::string folder = dataFolder;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    if (FileType(folder) != FILETYPE_DIR && !createDirChain(folder))
-        std::fprintf(stderr, "ravelsby: cannot create the data folder %s; using the program's folder\n",
-                     folder.c_str());
-    if (FileType(folder) == FILETYPE_DIR && ChangeDir(folder)) {
-        folderInUse = folder;
-    } else {
-        if (FileType(folder) == FILETYPE_DIR)
-            std::fprintf(stderr, "ravelsby: cannot enter the data folder %s; using the program's folder\n",
-                         folder.c_str());
+    int err = 0;
+    if (FileType(folder) != FILETYPE_DIR && !createDirChain(folder, &err)) {
+        std::fprintf(stderr, "ravelsby: cannot create the data folder %s: %s; using the program's folder\n",
+                     folder.c_str(), std::strerror(err));
         folderInUse = programFolder();
+    } else if (!ChangeDir(folder, &err)) {
+        std::fprintf(stderr, "ravelsby: cannot enter the data folder %s: %s; using the program's folder\n",
+                     folder.c_str(), std::strerror(err));
+        folderInUse = programFolder();
+    } else {
+        folderInUse = folder;
     }
     // Whatever stands at the path (a file, a FIFO, a dangling link) is never opened or emptied.
     std::string path = JoinPath(folderInUse, kSettingsFileName);
-    int err = 0;
+    err = 0;
     if (FileType(path) == FILETYPE_NONE && !CreateEmptyFile(path, &err) && err != EEXIST)
         std::fprintf(stderr, "ravelsby: cannot create the settings file %s: %s\n", path.c_str(), std::strerror(err));
 }

@@ -1,5 +1,6 @@
 #include "core/settings_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
@@ -203,36 +204,45 @@ bool readSettingsFileBytes(std::vector<uint8_t>& out) { return readFileBytes(out
 
 std::string unreadableKeptPath() { return settingsFilePath() + ".unreadable"; }
 
+bool settingsUnreadAtStart = false;
+
 bool writeSettingsFileBytes(const std::vector<uint8_t>& bytes) {
     const std::string path = settingsFilePath();
     std::vector<uint8_t> old;
     const int before = readFileBytes(old).result;
     // A file that cannot be read may still hold the player's scores: it is moved aside, never replaced.
+    // One the start-up could not read is moved too, however it reads now: the game never took it in.
     const std::string aside = unreadableKeptPath();
-    if (before == PLAIN_UNREADABLE) {
-        int err = 0;
-        if (!RenameNoReplace(path, aside, &err)) {
+    bool keepAside = before == PLAIN_UNREADABLE || settingsUnreadAtStart;
+    int err = 0;
+    if (keepAside && !RenameNoReplace(path, aside, &err)) {
+        if (err != ENOENT) {
             std::fprintf(stderr,
                          "ravelsby: cannot write the settings file %s; the old file is kept: cannot move it to %s: %s\n",
                          path.c_str(), aside.c_str(), std::strerror(err));
             return false;
         }
+        keepAside = false;  // gone since: nothing left to keep
     }
-    int err = 0;
+    err = 0;
     if (WriteFileAtomic(path, bytes, &err)) {
-        if (before == PLAIN_UNREADABLE)
+        if (keepAside)
             std::fprintf(stderr, "ravelsby: the settings file %s could not be read; it is kept as %s\n", path.c_str(),
                          aside.c_str());
+        settingsUnreadAtStart = false;
         return true;
     }
-    if (before == PLAIN_UNREADABLE && !RenameNoReplace(aside, path)) {
+    if (keepAside && !RenameNoReplace(aside, path)) {
         std::fprintf(stderr, "ravelsby: cannot write the settings file %s; the old file is kept as %s: %s\n",
                      path.c_str(), aside.c_str(), std::strerror(err));
         return false;
     }
-    const bool kept = before == PLAIN_READ || before == PLAIN_UNREADABLE;
+    const bool kept = before == PLAIN_READ || keepAside;
+    const std::string tmp = AtomicTempPath(path);
+    const std::string reason =
+        err == EEXIST && FileType(tmp) == FILETYPE_DIR ? "the folder " + tmp + " is in the way" : std::strerror(err);
     std::fprintf(stderr, "ravelsby: cannot write the settings file %s%s: %s\n", path.c_str(),
-                 kept ? "; the old file is kept" : "", std::strerror(err));
+                 kept ? "; the old file is kept" : "", reason.c_str());
     return false;
 }
 
@@ -240,6 +250,7 @@ void readSettings() {
     std::vector<uint8_t> bytes;
     const PlainFileRead read = readFileBytes(bytes);
     const std::string path = settingsFilePath();
+    settingsUnreadAtStart = read.result == PLAIN_UNREADABLE;
     if (read.result == PLAIN_NOT_REGULAR)
         std::fprintf(stderr,
                      "ravelsby: the settings file %s is %s, not a regular file: starting with the built-in settings\n",

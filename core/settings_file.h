@@ -5,7 +5,8 @@
 // atomically, so a failed write keeps the old file whole. Reading parses into a scratch copy first:
 // a short, foreign or damaged file is never partly applied. Anything at the path that is not a regular
 // file (a FIFO, a socket, a device) reads as no file and is never opened; a file that cannot be read
-// is reported, and the next write moves it aside as "RV4prefsD.unreadable" instead of replacing it.
+// is reported, and the next write moves it aside as "RV4prefsD.unreadable" instead of replacing it,
+// even when it has become readable since.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -38,3 +39,6 @@ void unpackOptionBytes();                                         // optLocoSmok
 bool readSettingsFileBytes(std::vector<uint8_t>& out);
 // Atomic replace, after moving an unreadable file aside; false on failure, with the reason on stderr.
 bool writeSettingsFileBytes(const std::vector<uint8_t>& bytes);
+// The start-up could not read the file (set by readSettings): the first write that succeeds moves
+// whatever is there aside first, even if it reads now, and then clears it.
+extern bool settingsUnreadAtStart;

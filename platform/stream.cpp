@@ -238,13 +238,20 @@ long FileSize(const std::string& path) {
     return long(st.st_size);
 }
 
-bool CreateDir(const std::string& path) {
-    if (path.empty()) return false;
-    if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
-    return FileType(path) == FILETYPE_DIR;
+bool CreateDir(const std::string& path, int* error) {
+    int e = 0;
+    if (path.empty()) e = ENOENT;
+    else if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) e = errno;
+    else if (FileType(path) != FILETYPE_DIR) e = ENOTDIR;  // a file is in the way
+    if (e && error) *error = e;
+    return e == 0;
 }
 
-bool ChangeDir(const std::string& path) { return !path.empty() && chdir(path.c_str()) == 0; }
+bool ChangeDir(const std::string& path, int* error) {
+    if (!path.empty() && chdir(path.c_str()) == 0) return true;
+    if (error) *error = path.empty() ? ENOENT : errno;
+    return false;
+}
 
 std::string CurrentDir() {
     std::vector<char> buf(4096);
@@ -294,18 +301,19 @@ bool RenameNoReplace(const std::string& from, const std::string& to, int* error)
 
 namespace {
 
-bool writeAll(int fd, const uint8_t* p, size_t n) {
+// 0 when all is written, else the reason.
+int writeAll(int fd, const uint8_t* p, size_t n) {
     while (n > 0) {
         ssize_t w = ::write(fd, p, n);
         if (w < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return errno;
         }
-        if (w == 0) return false;
+        if (w == 0) return EIO;  // no progress and no errno of its own
         p += w;
         n -= size_t(w);
     }
-    return true;
+    return 0;
 }
 
 std::string parentDir(const std::string& path) {
@@ -317,6 +325,8 @@ std::string parentDir(const std::string& path) {
 
 }  // namespace
 
+std::string AtomicTempPath(const std::string& path) { return path + ".tmp"; }
+
 bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, int* error) {
     int err = 0;
     auto fail = [&](int e) {
@@ -324,7 +334,7 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
         return false;
     };
     if (path.empty() || path.back() == '/') return fail(EINVAL);
-    const std::string tmp = path + ".tmp";
+    const std::string tmp = AtomicTempPath(path);
     // A temporary left by a crash is replaced; a folder in its way is not, and makes the write fail.
     if (FileType(tmp) == FILETYPE_FILE || FileType(tmp) == FILETYPE_NONE) unlink(tmp.c_str());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -335,8 +345,8 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGXFSZ, &ignore, &saved);
-    bool ok = writeAll(fd, bytes.data(), bytes.size());
-    if (!ok) err = errno;
+    err = writeAll(fd, bytes.data(), bytes.size());
+    bool ok = err == 0;
     sigaction(SIGXFSZ, &saved, nullptr);
     if (ok && fsync(fd) != 0) { ok = false; err = errno; }
     if (::close(fd) != 0 && ok) { ok = false; err = errno; }
@@ -380,19 +390,50 @@ PlainFileRead ReadPlainFile(const std::string& path, size_t maxBytes, std::vecto
         r.what = std::string(viaLink ? "a link to " : "") + nonRegularKind(mode);
         return r;
     };
-    struct stat st, entry;
+    // What stands at the path, judged without opening it: true for a regular file, else `r` says.
+    auto judge = [&]() {
+        struct stat st, entry;
+        if (stat(path.c_str(), &st) != 0) {
+            // Links that lead round in a circle hold nothing of the player's, like a dangling one.
+            if (errno == ELOOP) {
+                r.result = PLAIN_NOT_REGULAR;
+                r.what = "a loop of links";
+            } else {
+                cannotRead(errno);
+            }
+            return false;
+        }
+        const bool viaLink = lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
+        if (!S_ISREG(st.st_mode)) notRegular(st.st_mode, viaLink);
+        return S_ISREG(st.st_mode);
+    };
     if (path.empty()) return cannotRead(ENOENT);
     // Judged before opening: opening a FIFO waits for a writer, and a device may act on an open.
-    if (stat(path.c_str(), &st) != 0) return cannotRead(errno);
-    const bool viaLink = lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
-    if (!S_ISREG(st.st_mode)) return notRegular(st.st_mode, viaLink);
+    if (!judge()) return r;
     // Something swapped in since the stat must not block either.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return cannotRead(errno);
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        int e = errno;
+    if (fd < 0) {
+        // Told as the first look would tell it: a socket swapped in fails the open with ENXIO.
+        const int e = errno;
+        return judge() ? cannotRead(e) : r;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        const int e = errno;
         ::close(fd);
-        return S_ISREG(st.st_mode) ? cannotRead(e) : notRegular(st.st_mode, viaLink);
+        return cannotRead(e);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (judge()) notRegular(st.st_mode, false);
+        return r;
+    }
+    // A regular file after all: reads may wait for the disk, as any plain read does.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        const int e = errno;
+        ::close(fd);
+        return cannotRead(e);
     }
     std::vector<uint8_t> bytes(maxBytes);
     size_t got = 0;
@@ -425,7 +466,13 @@ namespace {
 
 std::string homeDir() {
     const char* h = std::getenv("HOME");
-    if (h && *h) return h;
+    // A relative home is taken from where the program started: the game later changes folder.
+    if (h && *h == '/') return h;
+    if (h && *h) {
+        const std::string here = CurrentDir();
+        if (!here.empty()) return JoinPath(here, h);
+        return h;
+    }
     struct passwd* pw = getpwuid(getuid());
     if (pw && pw->pw_dir) return pw->pw_dir;
     return "/tmp";

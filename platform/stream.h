@@ -38,8 +38,9 @@ bool FlushStream(Stream* s);                    // false when buffered data coul
 enum { FILETYPE_NONE = 0, FILETYPE_FILE = 1, FILETYPE_DIR = 2 };
 int FileType(const std::string& path);
 long FileSize(const std::string& path);          // -1 when missing
-bool CreateDir(const std::string& path);         // one level; true if it exists afterwards
-bool ChangeDir(const std::string& path);
+// One level; true if it exists afterwards, else the reason in `error` (ENOTDIR: a file is in the way).
+bool CreateDir(const std::string& path, int* error = nullptr);
+bool ChangeDir(const std::string& path, int* error = nullptr);
 std::string CurrentDir();
 // A zero-byte file where nothing is: whatever stands at the path (a file, a link, a FIFO) is neither
 // opened nor emptied, and the call fails with EEXIST in `error`.
@@ -51,10 +52,12 @@ bool RenameNoReplace(const std::string& from, const std::string& to, int* error 
 // write leaves the old file whole and removes the temporary, with the system's errno in `error`. A
 // write beyond the file-size limit fails (EFBIG) like a full disk instead of ending the process.
 bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, int* error = nullptr);
+// The temporary beside `path` that WriteFileAtomic writes first; a folder there makes it fail (EEXIST).
+std::string AtomicTempPath(const std::string& path);
 
 // A file that must be a plain file, read without ever blocking: a FIFO, a socket, a device or a
 // folder at the path is not opened at all, and is named in `what` ("a FIFO", "a link to a character
-// device"). Links to a regular file are followed.
+// device", "a loop of links"). Links to a regular file are followed.
 enum { PLAIN_READ = 0, PLAIN_MISSING, PLAIN_NOT_REGULAR, PLAIN_UNREADABLE };
 struct PlainFileRead {
     int result = PLAIN_MISSING;

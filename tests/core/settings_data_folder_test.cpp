@@ -45,8 +45,33 @@ TEST_F(DataFolder, AFolderThatCannotBeMadeFallsBackToTheProgramFolder) {
     const std::string besideProgram = JoinPath(exe.substr(0, exe.rfind('/')), "RV4prefsD");
     const bool existed = FileType(besideProgram) != FILETYPE_NONE;
     buildDataFolderPath();
+    testing::internal::CaptureStderr();
     prepareDataFolder();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ravelsby: cannot create the data folder " + blocked +
+                  "/Kelderon/rvtest/Data: Not a directory; using the program's folder\n");
     EXPECT_EQ(settingsFolder(), exe.substr(0, exe.rfind('/')));
     EXPECT_EQ(FileType(JoinPath(settingsFolder(), "RV4prefsD")), FILETYPE_FILE);
     if (!existed) DeleteFile(besideProgram);
+}
+
+TEST_F(DataFolder, ARelativeHomeSavesLikeAnyOther) {
+    // The folder is entered before the file is first opened: a relative path would then point nowhere.
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    std::filesystem::current_path(root);
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", "relhome", 1);
+    buildDataFolderPath();
+    testing::internal::CaptureStderr();
+    prepareDataFolder();
+    const bool wrote = writeSettingsFileBytes(buildSettingsFile());
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (home) setenv("HOME", savedHome.c_str(), 1);
+    else unsetenv("HOME");
+    EXPECT_EQ(said, "");
+    EXPECT_TRUE(wrote);
+    const std::string folder = std::filesystem::canonical(root).string() + "/relhome/.local/share/Kelderon/rvtest/Data";
+    EXPECT_EQ(settingsFolder(), folder);
+    EXPECT_EQ(FileSize(folder + "/RV4prefsD"), kSettingsFileSize);
 }

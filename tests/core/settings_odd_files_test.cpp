@@ -117,6 +117,7 @@ struct OddFile {
     std::vector<std::string> said;  // the lines on standard error, "@" for the file's path
     int readWidth = 0;              // screenWidth once read: 0 built-in, kOldWidth the player's
     std::string after;              // the folder after the write
+    std::function<void(const std::string& path)> between;  // done by the player after start-up, before the write
 };
 
 struct Outcome {
@@ -174,6 +175,7 @@ Outcome startAndSave(const OddFile& c, const std::string& home, const std::strin
             readSettings();
             readSavedGame();
             dprintf(reportFd, "read %d\n", screenWidth);
+            if (c.between) c.between(path);
             screenWidth = kNewWidth;
             writeSettingsAndGame();
             _exit(0);
@@ -243,7 +245,7 @@ const char kDeniedLine[] = "ravelsby: cannot read the settings file @: Permissio
 TEST_F(OddSettingsFiles, StartWithoutBlockingSayWhyAndKeepWhatThePlayerHad) {
     const OddFile cases[] = {
         {"a FIFO", [](const std::string& p) { must(mkfifo(p.c_str(), 0644) == 0); }, false, 0, false,
-         {kFifoLine}, 0, "RV4prefsD: settings 1234"},
+         {kFifoLine}, 0, "RV4prefsD: settings 1234", {}},
         {"a socket",
          [](const std::string& p) {
              int s = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -256,16 +258,16 @@ TEST_F(OddSettingsFiles, StartWithoutBlockingSayWhyAndKeepWhatThePlayerHad) {
          },
          false, 0, false,
          {"ravelsby: the settings file @ is a socket, not a regular file: starting with the built-in settings"}, 0,
-         "RV4prefsD: settings 1234"},
+         "RV4prefsD: settings 1234", {}},
         {"a link to /dev/zero", [](const std::string& p) { must(symlink("/dev/zero", p.c_str()) == 0); }, false, 0,
          false,
          {"ravelsby: the settings file @ is a link to a character device, not a regular file: starting with the "
           "built-in settings"},
-         0, "RV4prefsD: settings 1234"},
+         0, "RV4prefsD: settings 1234", {}},
         {"a folder", [](const std::string& p) { must(mkdir(p.c_str(), 0755) == 0); }, false, 0, false,
          {"ravelsby: the settings file @ is a folder, not a regular file: starting with the built-in settings",
           "ravelsby: cannot write the settings file @: Is a directory"},
-         0, "RV4prefsD: a folder"},
+         0, "RV4prefsD: a folder", {}},
         {"a file the player cannot read",
          [](const std::string& p) {
              oldFile(p);
@@ -273,7 +275,7 @@ TEST_F(OddSettingsFiles, StartWithoutBlockingSayWhyAndKeepWhatThePlayerHad) {
          },
          true, 0, false,
          {kDeniedLine, "ravelsby: the settings file @ could not be read; it is kept as @.unreadable"}, 0,
-         "RV4prefsD: settings 1234, RV4prefsD.unreadable: settings 1600"},
+         "RV4prefsD: settings 1234, RV4prefsD.unreadable: settings 1600", {}},
         {"an unreadable file beside one kept aside before",
          [](const std::string& p) {
              oldFile(p);
@@ -284,17 +286,55 @@ TEST_F(OddSettingsFiles, StartWithoutBlockingSayWhyAndKeepWhatThePlayerHad) {
          {kDeniedLine,
           "ravelsby: cannot write the settings file @; the old file is kept: cannot move it to @.unreadable: File "
           "exists"},
-         0, "RV4prefsD: settings 1600, RV4prefsD.unreadable: 7 bytes"},
+         0, "RV4prefsD: settings 1600, RV4prefsD.unreadable: 7 bytes", {}},
         {"a folder the player cannot write",
          [](const std::string& p) {
              oldFile(p);
              chmod(p.substr(0, p.rfind('/')).c_str(), 0555);
          },
          true, 0, false, {"ravelsby: cannot write the settings file @; the old file is kept: Permission denied"},
-         kOldWidth, "RV4prefsD: settings 1600"},
+         kOldWidth, "RV4prefsD: settings 1600", {}},
+        {"a file made readable while the game runs",
+         [](const std::string& p) {
+             oldFile(p);
+             must(chmod(p.c_str(), 0200) == 0);
+         },
+         true, 0, false, {kDeniedLine, "ravelsby: the settings file @ could not be read; it is kept as @.unreadable"}, 0,
+         "RV4prefsD: settings 1234, RV4prefsD.unreadable: settings 1600",
+         [](const std::string& p) { must(chmod(p.c_str(), 0644) == 0); }},
+        {"a file made readable while the game runs, beside one kept aside before",
+         [](const std::string& p) {
+             oldFile(p);
+             must(chmod(p.c_str(), 0200) == 0);
+             putRaw(p + ".unreadable", {'e', 'a', 'r', 'l', 'i', 'e', 'r'});
+         },
+         true, 0, false,
+         {kDeniedLine,
+          "ravelsby: cannot write the settings file @; the old file is kept: cannot move it to @.unreadable: File "
+          "exists"},
+         0, "RV4prefsD: settings 1600, RV4prefsD.unreadable: 7 bytes",
+         [](const std::string& p) { must(chmod(p.c_str(), 0644) == 0); }},
+        {"an unreadable file removed while the game runs",
+         [](const std::string& p) {
+             oldFile(p);
+             must(chmod(p.c_str(), 0) == 0);
+         },
+         true, 0, false, {kDeniedLine}, 0, "RV4prefsD: settings 1234",
+         [](const std::string& p) { must(unlink(p.c_str()) == 0); }},
+        {"a loop of links", [](const std::string& p) { must(symlink("RV4prefsD", p.c_str()) == 0); }, false, 0, false,
+         {"ravelsby: the settings file @ is a loop of links, not a regular file: starting with the built-in settings"},
+         0, "RV4prefsD: settings 1234", {}},
+        {"a folder where the new file is written first",
+         [](const std::string& p) {
+             oldFile(p);
+             must(mkdir((p + ".tmp").c_str(), 0755) == 0);
+         },
+         false, 0, false,
+         {"ravelsby: cannot write the settings file @; the old file is kept: the folder @.tmp is in the way"}, kOldWidth,
+         "RV4prefsD: settings 1600, RV4prefsD.tmp: a folder", {}},
         {"a file-size limit below the file's size", oldFile, false, 1000, false,
          {"ravelsby: cannot write the settings file @; the old file is kept: File too large"}, kOldWidth,
-         "RV4prefsD: settings 1600"},
+         "RV4prefsD: settings 1600", {}},
     };
     int i = 0;
     for (const OddFile& c : cases) EXPECT_TRUE(check(c, i++));
@@ -303,6 +343,6 @@ TEST_F(OddSettingsFiles, StartWithoutBlockingSayWhyAndKeepWhatThePlayerHad) {
 TEST_F(OddSettingsFiles, AFullDiskKeepsTheOldFileAndSaysSo) {
     const OddFile full = {"a full disk", oldFile, false, 0, true,
                           {"ravelsby: cannot write the settings file @; the old file is kept: No space left on device"},
-                          kOldWidth, "RV4prefsD: settings 1600"};
+                          kOldWidth, "RV4prefsD: settings 1600", {}};
     if (!check(full, 0)) GTEST_SKIP() << "no private mount namespace for a small file system here";
 }

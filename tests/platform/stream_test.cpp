@@ -299,7 +299,8 @@ TEST_F(Files, FullDiskDuringAtomicWriteRemovesTheTemporary) {
     writeRaw(p, "old");
     struct rlimit saved;
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    ASSERT_EQ(std::signal(SIGXFSZ, SIG_DFL), SIG_DFL);
+    // The program ignores the signal from the start; the writer must not rely on that.
+    const auto before = std::signal(SIGXFSZ, SIG_DFL);
     struct rlimit small = saved;
     small.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
@@ -308,7 +309,7 @@ TEST_F(Files, FullDiskDuringAtomicWriteRemovesTheTemporary) {
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_FALSE(ok);
     EXPECT_EQ(err, EFBIG);
-    EXPECT_EQ(std::signal(SIGXFSZ, SIG_DFL), SIG_DFL) << "the default is back after the write";
+    EXPECT_EQ(std::signal(SIGXFSZ, before), SIG_DFL) << "the default is back after the write";
     EXPECT_EQ(readRaw(p), "old");
     EXPECT_EQ(FileType(p + ".tmp"), FILETYPE_NONE);
 }
@@ -345,6 +346,8 @@ TEST(Paths, UserFoldersFollowTheEnvironment) {
     EXPECT_EQ(UserAppDir(), "/home/driver/.local/share");
     unsetenv("XDG_DOCUMENTS_DIR");
     EXPECT_EQ(UserDocumentsDir(), "/home/driver/Documents");
+    setenv("HOME", "relhome", 1);  // taken from where the program started, as it later changes folder
+    EXPECT_EQ(UserAppDir(), CurrentDir() + "/relhome/.local/share");
 
     setenv("HOME", savedHome.c_str(), 1);
     if (hadData) setenv("XDG_DATA_HOME", savedData.c_str(), 1);
