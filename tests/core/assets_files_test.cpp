@@ -9,6 +9,7 @@
 
 #include "assets_fixture.h"
 #include "core/run_state.h"
+#include "screen/play_session.h"
 #include "sim/dynamics.h"
 #include "sim/line_builder.h"
 
@@ -273,26 +274,92 @@ TEST(AssetFiles, StationsAndTurntablePitsLieWhereThePlayScreenLightsThem) {
     }
 }
 
-// A player stops the tender where the station is painted: it must stand where the tender fills,
-// beside the track that stop reaches.
-TEST_F(LineAssets, FuelStationsArePaintedWhereTheTenderFills) {
+// The lamp posts the night pass lights, a row of posts each: a fuel station must leave them room.
+struct LampRow { double x, y, dx, dy; int count; };
+constexpr LampRow kLampPosts[] = {
+    {1250, 278, 132, 0, 5}, {5370, 296, 160, 0, 3}, {8970, 56, 130, 0, 4}, {13430, 250, 90, -90, 3},
+    {13810, 54, 0, 0, 1},   {16252, 50, 157, 0, 3}, {21740, 281, 110, -74, 4}, {25513, 270, 0, 0, 1},
+    {28985, 296.5, 160, 0, 4}, {2505, 60, 0, 0, 1}, {28232, 44, 0, 0, 1},
+};
+
+struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+    bool empty() const { return x1 < x0; }
+    void add(int x, int y) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    void add(const Box& b) {
+        if (!b.empty()) add(b.x0, b.y0), add(b.x1, b.y1);
+    }
+    double distanceTo(double x, double y) const {
+        const double dx = std::max({x0 - x, 0.0, x - x1}), dy = std::max({y0 - y, 0.0, y - y1});
+        return std::hypot(dx, dy);
+    }
+};
+
+// The box of the pixels around (x0..x1, y0..y1) that are solidly `is`: a whole 3 x 3 block of it,
+// so no JPEG fringe, rail end or lamp post's thin ring counts.
+template <class Is>
+Box solidBox(const Pixmap& pm, int x0, int x1, int y0, int y1, Is is) {
+    Box b;
+    for (int y = std::max(1, y0); y <= std::min(pm.height - 2, y1); y++)
+        for (int x = x0; x <= x1; x++) {
+            bool all = true;
+            for (int v = -1; v <= 1 && all; v++)
+                for (int u = -1; u <= 1 && all; u++) all = is(pm.at(x + u, y + v));
+            if (all) b.add(x - 1, y - 1), b.add(x + 1, y + 1);
+        }
+    return b;
+}
+
+// A player stops the tender where the station is painted: its water tank and coal bin must stand
+// where the tender fills, beside the track that stop reaches, and off every track's bed and every
+// lamp, the passing-loop lamps the world view draws at the switch markers among them.
+TEST_F(LineAssets, FuelStationsStandWhereTheTenderFillsClearOfTracksAndLamps) {
+    buildSwitchMarkers();
     Pixmap pm = decodePicture("Grafix/Backgrds/BkTk60.jpg");
+    auto tankColour = [](uint32_t p) {
+        return PixelR(p) > PixelG(p) + 25 && PixelR(p) > PixelB(p) + 50 && PixelR(p) > 100;
+    };
+    auto binColour = [](uint32_t p) {
+        return brightness(p) < 215 && std::abs(PixelR(p) - PixelG(p)) < 10 && std::abs(PixelG(p) - PixelB(p)) < 10;
+    };
+    constexpr double kBed = 6;        // half the ballast's width
+    constexpr double kPost = 4;       // a post's radius and the shadow it casts
+    constexpr double kLoopLamp = 26;  // the reach of the glow a passing-loop lamp throws
     for (const FuelStop& f : kFuelStops) {
         SCOPED_TRACE(f.x);
         const int cx = f.x - kFuelTenderOffset;
-        const int y = int(std::lround(trackHeight[cx][f.yTrack]));
+        const double y = trackHeight[cx][f.yTrack];
         ASSERT_NE(y, 0);
-        bool tank = false, bin = false;
-        for (int dy : {-16, 16})
-            for (int x = cx - 22; x <= cx + 14; x++)
-                for (int v = y + dy - 3; v <= y + dy + 3; v++) {
-                    if (v < 0 || v >= pm.height) continue;
-                    uint32_t p = pm.at(x, v);
-                    tank |= PixelR(p) > PixelG(p) + 25 && PixelR(p) > PixelB(p) + 50 && PixelR(p) > 100;
-                    bin |= brightness(p) < 170 && std::abs(PixelR(p) - PixelG(p)) < 10 && std::abs(PixelG(p) - PixelB(p)) < 10;
-                }
-        EXPECT_TRUE(tank) << "the water tank beside the tender's place";
-        EXPECT_TRUE(bin) << "the coal bin beside the tender's place";
+        const int yi = int(std::lround(y));
+        const Box tank = solidBox(pm, cx - 40, cx + 30, yi - 40, yi + 40, tankColour);
+        const Box bin = solidBox(pm, cx - 40, cx + 30, yi - 40, yi + 40, binColour);
+        ASSERT_FALSE(tank.empty()) << "no water tank near the tender's place";
+        ASSERT_FALSE(bin.empty()) << "no coal bin near the tender's place";
+        Box both = tank;
+        both.add(bin);
+        // Beside the track served, at the tender's place along it.
+        EXPECT_LE(both.distanceTo(cx, y), 12)
+            << "x " << both.x0 << ".." << both.x1 << ", y " << both.y0 << ".." << both.y1;
+        EXPECT_TRUE(both.y1 < y || both.y0 > y) << "on one side of the track, not across it";
+        for (int t = 1; t <= 7; t++) {
+            int over = 0, first = 0;
+            for (int x = both.x0; x <= both.x1; x++) {
+                const double ty = trackHeight[x][t];
+                if (ty == 0 || ty + kBed < both.y0 || ty - kBed > both.y1) continue;
+                if (over++ == 0) first = x;
+            }
+            EXPECT_EQ(over, 0) << "over track " << t << " from x " << first << " (y " << trackHeight[first][t]
+                               << "); the station lies at y " << both.y0 << ".." << both.y1;
+        }
+        for (const LampRow& r : kLampPosts)
+            for (int n = 0; n < r.count; n++)
+                EXPECT_GT(both.distanceTo(r.x + n * r.dx, r.y + n * r.dy), kPost)
+                    << "over the lamp post at " << r.x + n * r.dx;
+        for (int i = 1; i < 32 && switchX[i] != 0; i++)
+            EXPECT_GT(both.distanceTo(switchX[i], switchY[i]), kLoopLamp) << "over the loop lamp at " << switchX[i];
     }
 }
 

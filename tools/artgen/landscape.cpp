@@ -331,13 +331,46 @@ void roundhouseFloor(cairo_t* cr, double px, double py, double dir) {
     cairo_fill(cr);
 }
 
-// Beside the track the stop reaches, where the tender stands to fill, not at the stop's point.
+struct LampRow { double x, y, dx, dy; int count; };
+// Lamp posts where the night pass puts its glows.
+constexpr LampRow kLampRows[] = {
+    {1250, 278, 132, 0, 5}, {5370, 296, 160, 0, 3}, {8970, 56, 130, 0, 4}, {13430, 250, 90, -90, 3},
+    {13810, 54, 0, 0, 1},   {16252, 50, 157, 0, 3}, {21740, 281, 110, -74, 4}, {25513, 270, 0, 0, 1},
+    {28985, 296.5, 160, 0, 4}, {2505, 60, 0, 0, 1}, {28232, 44, 0, 0, 1},
+};
+
+// Whether a footprint (x0..x1, y0..y1) keeps off every track's ballast and every lamp post.
+bool clearOfTracksAndLamps(int x0, int x1, double y0, double y1) {
+    constexpr double kBed = 6.5, kPost = 5;  // half the ballast; a post, its shadow and a pixel
+    if (y0 < 0 || y1 >= H) return false;
+    for (int x = x0; x <= x1; x++)
+        for (int t = 1; t <= 7; t++)
+            if (present(x, t) && trackHeight[x][t] + kBed > y0 && trackHeight[x][t] - kBed < y1) return false;
+    for (const LampRow& r : kLampRows)
+        for (int n = 0; n < r.count; n++) {
+            const double lx = r.x + n * r.dx, ly = r.y + n * r.dy;
+            if (lx + kPost > x0 && lx - kPost < x1 && ly + kPost > y0 && ly - kPost < y1) return false;
+        }
+    return true;
+}
+
+// Beside the track the stop reaches, where the tender stands to fill, not at the stop's point; on
+// the side with room, or on the other where that side's room is taken by another track or a lamp.
 void fuelStation(cairo_t* cr, int x, int t) {
     const int cx = x - kFuelTenderOffset;
     if (!present(cx, t)) return;
-    double y = trackHeight[cx][t];
-    double side = y > 40 ? -1 : 1;  // beside the track, on the side with room
-    double ty = y + side * 16;
+    const double y = trackHeight[cx][t];
+    const double preferred = y > 40 ? -1 : 1;
+    double ty = 0;
+    bool placed = false;
+    for (double side : {preferred, -preferred}) {
+        ty = y + side * 16;
+        // The tank's shadow to the bin's far edge.
+        if ((placed = clearOfTracksAndLamps(cx - 23, cx + 14, ty - 9, ty + 7))) break;
+    }
+    if (!placed)
+        throw std::runtime_error("no room beside track " + std::to_string(t) + " for the fuel station at " +
+                                 std::to_string(x));
     circle(cr, cx - 14 - 2, ty - 2, 7);
     rgb(cr, 30, 40, 24, 0.5);
     cairo_fill(cr);
@@ -424,18 +457,8 @@ void makeLandscape() {
         text(cr, names[k], bx + w / 2, by + 10, 10, 0.5);
     }
 
-    // Lamp posts where the night pass puts its glows.
-    for (int n = 0; n <= 4; n++) lampPost(cr, 1250 + 132 * n, 278);
-    for (int n = 0; n <= 2; n++) lampPost(cr, 5370 + 160 * n, 296);
-    for (int n = 0; n <= 3; n++) lampPost(cr, 8970 + 130 * n, 56);
-    for (int n = 0; n <= 2; n++) lampPost(cr, 13430 + 90 * n, 250 - 90 * n);
-    lampPost(cr, 13810, 54);
-    for (int n = 0; n <= 2; n++) lampPost(cr, 16252 + 157 * n, 50);
-    for (int n = 0; n <= 3; n++) lampPost(cr, 21740 + 110 * n, 281 - 74 * n);
-    lampPost(cr, 25513, 270);
-    for (int n = 0; n <= 3; n++) lampPost(cr, 28985 + 160 * n, 296.5);
-    lampPost(cr, 2505, 120 - 60);
-    lampPost(cr, 28232, 104 - 60);
+    for (const LampRow& r : kLampRows)
+        for (int n = 0; n < r.count; n++) lampPost(cr, r.x + n * r.dx, r.y + n * r.dy);
     cairo_surface_flush(c.surf);
     // Hills over the tunnels, the same pixels the covers carry; the buried track shows as a dark line.
     for (int i = 0; i < 8; i++) {

@@ -539,8 +539,9 @@ double setHelpText(cairo_t* cr, double size, double extra) {
          "regulator from a stand, or in rain or snow: SLIP lights up. Ease the regulator, or use the sander (S), which gives "
          "more grip while there is sand. Deep snow also holds a train back.");
     pg.p("When water or coal runs out the fire goes out: no steam, no smoke, and the pressure reads a red 0. "
-         "Stand still anywhere and press F: each press adds 20 % of water, coal and sand, up to 100 %. F works only "
-         "on a standing train whose fire is out, and costs 20 points in Dispatcher and MailTrain.");
+         "With the train standing and its fire out, press F anywhere: 20 % more water, coal and sand, at a cost of "
+         "20 points in Dispatcher and MailTrain. Once the fire is lit again F gives no more; the fuel stops fill a "
+         "tender.");
 
     pg.head("Fuel stops");
     pg.p("Every station but Summit has a fuel stop, which fills a tender by itself, free of charge. Each stop serves "
