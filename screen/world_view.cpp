@@ -11,6 +11,7 @@
 #include "screen/draw_helpers.h"
 #include "screen/effects.h"
 #include "screen/game_rules.h"
+#include "screen/lamp_posts.h"
 #include "screen/loop_lamps.h"
 #include "screen/play_state.h"
 #include "sim/track_lookup.h"
@@ -24,13 +25,6 @@ constexpr double kLampBeamRate = 0.004448;
 struct TurntableSite { double x, y; int afterFrame; };
 constexpr TurntableSite kTurntables[3] = {{0, 0, -1}, {2345, 120, 4}, {28392, 104, 55}};
 
-struct LampRow { double x, y, dx, dy; int count; };
-// Lamp posts of the night pass at scale 1.
-constexpr LampRow kLampRows[] = {
-    {1250, 278, 132, 0, 5}, {5370, 296, 160, 0, 3}, {8970, 56, 130, 0, 4}, {13430, 250, 90, -90, 3},
-    {13810, 54, 0, 0, 1},   {16252, 50, 157, 0, 3}, {21740, 281, 110, -74, 4}, {25513, 270, 0, 0, 1},
-    {28985, 296.5, 160, 0, 4},
-};
 struct Spot { double x, y, w, h; };
 constexpr Spot kLitStations[] = {
     {2082, 326, 92, 22}, {5133, 322, 90, 17}, {8904, 233, 84, 20}, {13187, 325, 90, 19},

@@ -9,6 +9,7 @@
 
 #include "assets_fixture.h"
 #include "core/run_state.h"
+#include "screen/lamp_posts.h"
 #include "screen/play_session.h"
 #include "sim/dynamics.h"
 #include "sim/line_builder.h"
@@ -274,14 +275,6 @@ TEST(AssetFiles, StationsAndTurntablePitsLieWhereThePlayScreenLightsThem) {
     }
 }
 
-// The lamp posts the night pass lights, a row of posts each: a fuel station must leave them room.
-struct LampRow { double x, y, dx, dy; int count; };
-constexpr LampRow kLampPosts[] = {
-    {1250, 278, 132, 0, 5}, {5370, 296, 160, 0, 3}, {8970, 56, 130, 0, 4}, {13430, 250, 90, -90, 3},
-    {13810, 54, 0, 0, 1},   {16252, 50, 157, 0, 3}, {21740, 281, 110, -74, 4}, {25513, 270, 0, 0, 1},
-    {28985, 296.5, 160, 0, 4}, {2505, 60, 0, 0, 1}, {28232, 44, 0, 0, 1},
-};
-
 struct Box {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
     bool empty() const { return x1 < x0; }
@@ -354,10 +347,9 @@ TEST_F(LineAssets, FuelStationsStandWhereTheTenderFillsClearOfTracksAndLamps) {
             EXPECT_EQ(over, 0) << "over track " << t << " from x " << first << " (y " << trackHeight[first][t]
                                << "); the station lies at y " << both.y0 << ".." << both.y1;
         }
-        for (const LampRow& r : kLampPosts)
-            for (int n = 0; n < r.count; n++)
-                EXPECT_GT(both.distanceTo(r.x + n * r.dx, r.y + n * r.dy), kPost)
-                    << "over the lamp post at " << r.x + n * r.dx;
+        forEachLampPost([&](double lx, double ly) {
+            EXPECT_GT(both.distanceTo(lx, ly), kPost) << "over the lamp post at " << lx;
+        });
         for (int i = 1; i < 32 && switchX[i] != 0; i++)
             EXPECT_GT(both.distanceTo(switchX[i], switchY[i]), kLoopLamp) << "over the loop lamp at " << switchX[i];
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/run_state.h"
+#include "screen/lamp_posts.h"
 #include "sim/dynamics.h"
 #include "sim/line_builder.h"
 #include "tools/artgen/artgen.h"
@@ -331,14 +332,6 @@ void roundhouseFloor(cairo_t* cr, double px, double py, double dir) {
     cairo_fill(cr);
 }
 
-struct LampRow { double x, y, dx, dy; int count; };
-// Lamp posts where the night pass puts its glows.
-constexpr LampRow kLampRows[] = {
-    {1250, 278, 132, 0, 5}, {5370, 296, 160, 0, 3}, {8970, 56, 130, 0, 4}, {13430, 250, 90, -90, 3},
-    {13810, 54, 0, 0, 1},   {16252, 50, 157, 0, 3}, {21740, 281, 110, -74, 4}, {25513, 270, 0, 0, 1},
-    {28985, 296.5, 160, 0, 4}, {2505, 60, 0, 0, 1}, {28232, 44, 0, 0, 1},
-};
-
 // Whether a footprint (x0..x1, y0..y1) keeps off every track's ballast and every lamp post.
 bool clearOfTracksAndLamps(int x0, int x1, double y0, double y1) {
     constexpr double kBed = 6.5, kPost = 5;  // half the ballast; a post, its shadow and a pixel
@@ -346,12 +339,11 @@ bool clearOfTracksAndLamps(int x0, int x1, double y0, double y1) {
     for (int x = x0; x <= x1; x++)
         for (int t = 1; t <= 7; t++)
             if (present(x, t) && trackHeight[x][t] + kBed > y0 && trackHeight[x][t] - kBed < y1) return false;
-    for (const LampRow& r : kLampRows)
-        for (int n = 0; n < r.count; n++) {
-            const double lx = r.x + n * r.dx, ly = r.y + n * r.dy;
-            if (lx + kPost > x0 && lx - kPost < x1 && ly + kPost > y0 && ly - kPost < y1) return false;
-        }
-    return true;
+    bool clear = true;
+    forEachLampPost([&](double lx, double ly) {
+        if (lx + kPost > x0 && lx - kPost < x1 && ly + kPost > y0 && ly - kPost < y1) clear = false;
+    });
+    return clear;
 }
 
 // Beside the track the stop reaches, where the tender stands to fill, not at the stop's point; on
@@ -457,8 +449,7 @@ void makeLandscape() {
         text(cr, names[k], bx + w / 2, by + 10, 10, 0.5);
     }
 
-    for (const LampRow& r : kLampRows)
-        for (int n = 0; n < r.count; n++) lampPost(cr, r.x + n * r.dx, r.y + n * r.dy);
+    forEachLampPost([&](double x, double y) { lampPost(cr, x, y); });
     cairo_surface_flush(c.surf);
     // Hills over the tunnels, the same pixels the covers carry; the buried track shows as a dark line.
     for (int i = 0; i < 8; i++) {
