@@ -20,6 +20,7 @@
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/stream.h"
 #include "platform/systime.h"
 #include "screen/frame_loop.h"
 #include "screen/play_session.h"
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (shots.empty()) shots.insert(120);
+    // The start-up changes into the data folder; the shots belong where the tool was started.
+    if (!prefix.empty() && prefix[0] != '/') prefix = JoinPath(CurrentDir(), prefix);
 
     prepareRunState();
     gameMode = Byte(setup.mode);
