@@ -9,10 +9,6 @@ set -u
 . "$(dirname "$0")/program_env.sh"
 hold_display
 
-name=$(basename "$exe")
-name=${name%.*}
-settings=$home/Kelderon/$name/Data/RV4prefsD
-
 # No null output forced (the test script sets one for everything else), and no sound server
 # spawned behind the test's back.
 unset ALSOFT_DRIVERS

@@ -1,12 +1,14 @@
 # Sourced by the whole-program tests: the program under test, a display, a home of its own, the
 # waits, the report of a test that gives up, and a cleanup that ends the program and every helper
-# whatever happens. Sets exe, home and log; start_program sets pid.
+# whatever happens. Sets exe, home, log and settings; start_program sets pid.
 exe=$1
 [ -n "${DISPLAY:-}" ] || { echo "no display"; exit 77; }
 command -v xdotool >/dev/null && command -v xwininfo >/dev/null || { echo "xdotool or xwininfo missing"; exit 77; }
 
 home=$(mktemp -d)
 log=$home/ravelsby.log
+name=$(basename "$exe")
+settings=$home/Kelderon/${name%.*}/Data/RV4prefsD  # where the program keeps its file in this home
 pid= status=
 helpers=()            # pids that the cleanup ends (a stopped one is woken first)
 program_display=      # set when a test points the program at a display other than $DISPLAY

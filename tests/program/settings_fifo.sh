@@ -6,10 +6,6 @@
 set -u
 . "$(dirname "$0")/program_env.sh"
 hold_display
-
-name=$(basename "$exe")
-name=${name%.*}
-settings=$home/Kelderon/$name/Data/RV4prefsD
 mkdir -p "$(dirname "$settings")"
 mkfifo "$settings"
 
